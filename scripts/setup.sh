@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs whatever Sprintova needs to build and test on Debian, and nothing
+# when all of it is there already. Sourced by start.sh and test.sh.
+set -euo pipefail
+
+sprintova_packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev
+                    libbenchmark-dev tmux python3 locales)
+
+sprintova_install_missing() {
+  local missing=()
+  for package in "${sprintova_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+# configure and build one build tree: sprintova_build DIR [cmake options...]
+sprintova_build() {
+  local dir=$1
+  shift
+  cmake -S "$SPRINTOVA_ROOT" -B "$SPRINTOVA_ROOT/$dir" "$@" >/dev/null
+  cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)"
+}
+
+SPRINTOVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

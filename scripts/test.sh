@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: once in a plain build and once with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+sprintova_install_missing
+jobs=$(nproc)
+
+sprintova_build build
+ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure -j"$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_BENCHMARKS=OFF
+ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure -j"$jobs"

@@ -1,0 +1,53 @@
+#pragma once
+// The seam between the console and whatever shows its cells: a real terminal,
+// a pipe, or a test. A backend never decides what is on the screen; it only
+// shows the console's model and delivers keys.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "console/screen.hpp"
+
+namespace sprintova::console {
+
+// A key as the PC keyboard reports it: one byte, or 0 and a scan code.
+using KeyText = std::string;
+
+enum class InputState { Open, Ended };
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the model; called before every wait for a key. May diff against
+  // what it showed last, but must end with the terminal equal to the model.
+  virtual void Show(const CellGrid& cells, CursorView cursor) = 0;
+
+  // The next queued key, waiting at most `wait` for one. An empty result
+  // means no key arrived in time (or a break interrupted the wait).
+  virtual std::optional<KeyText> PollKey(std::chrono::milliseconds wait) = 0;
+
+  // Open while keys may still come; Ended once the key source is exhausted
+  // (end of a pipe, or a test's queue run dry).
+  virtual InputState Input() const = 0;
+
+  // True once, for each Ctrl+Break the keyboard source has seen.
+  virtual bool TakeBreak() = 0;
+
+  // Throws away every key typed so far.
+  virtual void FlushKeys() = 0;
+
+  virtual void Bell() = 0;
+
+  // The short pause before the final "Hit any key" wait, so that a key
+  // still held down does not end it at once.
+  virtual void ShortPause() {}
+
+  // Called just before the console clears a screen, and once when the
+  // program ends, with the cells as they stand.
+  virtual void ScreenCleared(const CellGrid& /*before*/) {}
+  virtual void ProgramEnding(const CellGrid& /*last*/, CursorView /*cursor*/) {}
+};
+
+}  // namespace sprintova::console

@@ -1,0 +1,27 @@
+#include "console/break_signal.hpp"
+
+#include <atomic>
+#include <csignal>
+
+namespace sprintova::console {
+
+namespace {
+
+std::atomic<bool> breakSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int) { breakSignalled.store(true); }
+
+}  // namespace
+
+void InstallBreakSignal() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking read or poll returns at once
+  sigaction(SIGINT, &action, nullptr);
+}
+
+bool TakeBreakSignal() { return breakSignalled.exchange(false); }
+
+}  // namespace sprintova::console

@@ -1,0 +1,12 @@
+#pragma once
+// Ctrl+Break on a Unix terminal: the interrupt character raises SIGINT, whose
+// handler only sets an atomic flag that the program thread takes when it
+// checks for a break.
+
+namespace sprintova::console {
+
+void InstallBreakSignal();
+// True once for each interrupt since the last call.
+bool TakeBreakSignal();
+
+}  // namespace sprintova::console

@@ -1,0 +1,227 @@
+#include "console/console.hpp"
+
+#include <cstdio>
+
+namespace sprintova::console {
+
+namespace {
+
+// How long a wait for a key blocks in the backend before it looks at the
+// break flag again; a break signal also cuts the wait short.
+constexpr std::chrono::milliseconds kWaitSlice{200};
+
+std::uint8_t AttributeOf(int foreground, int background) {
+  return static_cast<std::uint8_t>((foreground >= 16 ? 128 : 0) + 16 * (background % 8) +
+                                   foreground % 16);
+}
+
+}  // namespace
+
+std::string_view FatalMessage(FatalCode code) {
+  switch (code) {
+    case FatalCode::IllegalFunctionCall: return "Illegal function call";
+    case FatalCode::Overflow: return "Overflow";
+    case FatalCode::SubscriptOutOfRange: return "Subscript out of range";
+    case FatalCode::DivisionByZero: return "Division by zero";
+    case FatalCode::OutOfStringSpace: return "Out of string space";
+  }
+  return "Unprintable error";
+}
+
+bool IsBlank(const CellGrid& cells) {
+  for (const CellRow& row : cells)
+    for (const Cell& cell : row)
+      if (cell.ch != ' ') return false;
+  return true;
+}
+
+Console::Console(Backend& backend) : backend_(backend) {
+  for (CellRow& row : cells_) row.fill(Cell{' ', attribute_});
+}
+
+CursorView Console::cursorView() const {
+  return {cursorRow_, cursorColumn_ > kColumns ? kColumns : cursorColumn_, cursorShape_};
+}
+
+void Console::PutChar(std::uint8_t c) {
+  if (c == '\r') {
+    NewLine();
+    return;
+  }
+  if (cursorColumn_ > kColumns) NewLine();
+  cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{c, attribute_};
+  ++cursorColumn_;
+}
+
+void Console::ScrollTextView() {
+  for (int row = 1; row < kTextViewRows; ++row) cells_[row - 1] = cells_[row];
+  cells_[kTextViewRows - 1].fill(Cell{' ', attribute_});
+  ++scrollCount_;
+}
+
+void Console::NewLine() {
+  cursorColumn_ = 1;
+  if (cursorRow_ >= kTextViewRows) {
+    ScrollTextView();
+    cursorRow_ = kTextViewRows;
+  } else {
+    ++cursorRow_;
+  }
+}
+
+void Console::FitItem(int length) {
+  int room = kColumns + 1 - cursorColumn_;
+  if (length > room && cursorColumn_ != 1) NewLine();
+}
+
+void Console::PrintText(std::string_view text) {
+  FitItem(static_cast<int>(text.size()));
+  for (char c : text) PutChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::PrintLine(std::string_view text) {
+  PrintText(text);
+  NewLine();
+}
+
+void Console::ClearScreen() {
+  backend_.ScreenCleared(cells_);
+  for (CellRow& row : cells_) row.fill(Cell{' ', attribute_});
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+}
+
+void Console::MoveCursor(int row, int column) {
+  if (row < 1 || row > kRows || column < 1 || column > kColumns)
+    FatalError(FatalCode::IllegalFunctionCall, position::kMoveCursor);
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void Console::PlaceCursor(int row, int column) {
+  cursorRow_ = row < 1 ? 1 : row > kRows ? kRows : row;
+  cursorColumn_ = column < 1 ? 1 : column > kColumns + 1 ? kColumns + 1 : column;
+}
+
+void Console::SetColour(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    FatalError(FatalCode::IllegalFunctionCall, position::kSetColour);
+  foreground_ = foreground;
+  background_ = background;
+  attribute_ = AttributeOf(foreground, background);
+}
+
+Text Console::Blanks(int count) {
+  if (count < 0) FatalError(FatalCode::IllegalFunctionCall, position::kBlanks);
+  return Text(static_cast<std::size_t>(count), ' ');
+}
+
+void Console::SetCursorShape(CursorShape shape) { cursorShape_ = shape; }
+
+void Console::Bell() { backend_.Bell(); }
+
+KeyText Console::PollKey() {
+  std::optional<KeyText> key = backend_.PollKey(std::chrono::milliseconds{0});
+  return key ? *key : KeyText{};
+}
+
+bool Console::TakeBreakRequest() {
+  bool fromBackend = backend_.TakeBreak();
+  bool requested = breakRequested_.exchange(false);
+  return fromBackend || requested;
+}
+
+void Console::CheckBreak() {
+  if (TakeBreakRequest()) RunBreak();
+}
+
+// Shows the model, then blocks in the backend until a key or a break may be
+// there; a wait with the key source exhausted ends the program normally.
+void Console::WaitUntilKeyOrBreak() {
+  if (backend_.Input() == InputState::Ended) EndProgram();
+  backend_.Show(cells_, cursorView());
+}
+
+void Console::WaitForAnyKey() {
+  for (;;) {
+    CheckBreak();
+    if (!PollKey().empty()) return;
+    WaitUntilKeyOrBreak();
+    std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+    if (key && !key->empty()) return;
+  }
+}
+
+KeyText Console::WaitForEditorKey() {
+  for (;;) {
+    if (TakeBreakRequest()) return KeyText(1, '\x03');
+    KeyText key = PollKey();
+    if (!key.empty()) return key;
+    WaitUntilKeyOrBreak();
+    std::optional<KeyText> waited = backend_.PollKey(kWaitSlice);
+    if (waited && !waited->empty()) return *waited;
+  }
+}
+
+void Console::RunBreak() {
+  backend_.FlushKeys();
+  PrintText("*Break*");
+  FinalWait();
+}
+
+void Console::FatalError(FatalCode code, std::uint32_t codePosition) {
+  char address[10];
+  std::snprintf(address, sizeof address, "%04X:%04X", codePosition >> 16, codePosition & 0xFFFFu);
+  NewLine();
+  Text report(FatalMessage(code));
+  report += " in ";
+  report += "line ";
+  report += "No line number in ";
+  report += "module ";
+  report += "MIRQUADE";
+  report += " at address ";
+  report += address;
+  PrintText(report);
+  NewLine();
+  FinalWait();
+}
+
+// Shared by a break and a fatal error: only a key pressed after the message
+// ends the program. With the key source exhausted it ends at once.
+void Console::FinalWait() {
+  NewLine();
+  PrintText("Hit any key to return to system");
+  cursorShape_ = CursorShape::Hidden;
+  backend_.Show(cells_, cursorView());
+  backend_.ShortPause();
+  backend_.FlushKeys();
+  breakRequested_.store(false);
+  while (backend_.Input() == InputState::Open) {
+    if (backend_.TakeBreak()) break;  // Ctrl+Break is a key press too
+    std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+    if (key && !key->empty()) break;
+  }
+  NewLine();
+  Finish(0);
+}
+
+void Console::EndProgram() { Finish(0); }
+
+void Console::Finish(int status) {
+  cursorShape_ = CursorShape::Hidden;
+  backend_.ProgramEnding(cells_, cursorView());
+  throw ProgramEnd{status};
+}
+
+bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
+
+void AssignText(Text& destination, std::string_view source) { destination.assign(source); }
+
+Text UpperCase(std::string_view text) {
+  Text upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace sprintova::console

@@ -1,0 +1,91 @@
+#include "console/headless_backend.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/break_signal.hpp"
+
+namespace sprintova::console {
+
+HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
+    : inputFd_(inputFd), outputFd_(outputFd) {
+  InstallBreakSignal();
+}
+
+std::string ScreenText(const CellGrid& cells) {
+  std::string text;
+  for (const CellRow& row : cells) {
+    std::string line;
+    for (const Cell& cell : row) line.push_back(static_cast<char>(cell.ch));
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+  }
+  text += "\f\n";
+  return text;
+}
+
+void HeadlessBackend::WriteScreen(const CellGrid& cells) {
+  std::string text = ScreenText(cells);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = write(outputFd_, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a closed pipe: nobody is reading any more
+    done += static_cast<std::size_t>(written);
+  }
+}
+
+void HeadlessBackend::ScreenCleared(const CellGrid& before) {
+  if (!IsBlank(before)) WriteScreen(before);
+}
+
+void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) {
+  if (!IsBlank(last)) WriteScreen(last);
+}
+
+// Reads what is available, waiting at most `wait`; false when nothing came.
+bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
+  if (ended_) return false;
+  pollfd descriptor{inputFd_, POLLIN, 0};
+  int ready = poll(&descriptor, 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;  // timed out, or interrupted by a break
+  char buffer[4096];
+  ssize_t count = read(inputFd_, buffer, sizeof buffer);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+  if (count <= 0) {
+    ended_ = true;
+    return false;
+  }
+  pending_.append(buffer, static_cast<std::size_t>(count));
+  return true;
+}
+
+std::optional<KeyText> HeadlessBackend::PollKey(std::chrono::milliseconds wait) {
+  for (;;) {
+    if (pending_.empty() && !FillBuffer(wait)) return std::nullopt;
+    char byte = pending_.front();
+    pending_.erase(0, 1);
+    // A line feed ends a line, as does a carriage return; the line feed of
+    // a CR LF pair is part of the same Enter.
+    bool skip = afterCarriageReturn_ && byte == '\n';
+    afterCarriageReturn_ = byte == '\r';
+    if (skip) continue;
+    if (byte == '\n' || byte == '\r') return KeyText(1, '\r');
+    return KeyText(1, byte);
+  }
+}
+
+InputState HeadlessBackend::Input() const {
+  return ended_ && pending_.empty() ? InputState::Ended : InputState::Open;
+}
+
+bool HeadlessBackend::TakeBreak() { return TakeBreakSignal(); }
+
+// Keys typed ahead in a script are its answers, not stray presses: only the
+// bytes already read are dropped.
+void HeadlessBackend::FlushKeys() { pending_.clear(); }
+
+}  // namespace sprintova::console
