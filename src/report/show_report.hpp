@@ -1,0 +1,22 @@
+#pragma once
+// The results screen: the echo of the two entered times, the estimates at
+// the five strip distances with the trap speeds, the times from rest, and
+// the G-force and 1/4-to-1/8 ratio line.
+
+#include <cstdint>
+
+#include "console/console.hpp"
+#include "engine/run_state.hpp"
+
+namespace sprintova::report {
+
+// Clears the screen and draws rows 1 to 22. Leaves the cursor at the start
+// of row 23 with the G-force line's number colour still set.
+void ShowReport(console::Console& console, std::int16_t inputChoice,
+                const engine::EnteredTimes& enteredTimes, const engine::RunEstimates& estimates);
+
+// calcTime1320 / calcTime660 as a single; 0 when the 1/8 mile time was never
+// reached, so that the report never prints an infinity or a NaN.
+float EstimatedRatio(const engine::RunEstimates& estimates);
+
+}  // namespace sprintova::report

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "console/test_backend.hpp"
+#include "dialogue/program.hpp"
+#include "dialogue/time_entry.hpp"
+
+namespace sprintova::dialogue {
+namespace {
+
+using console::CellGrid;
+using console::TestBackend;
+
+std::string Row(const CellGrid& cells, int row) {
+  std::string text;
+  for (const console::Cell& cell : cells[row - 1]) text.push_back(static_cast<char>(cell.ch));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Runs the whole program on the keys that the test queued.
+class DialogueTest : public ::testing::Test {
+ protected:
+  int Run() {
+    console::Console console(backend);
+    try {
+      RunProgram(console);
+    } catch (const console::ProgramEnd& end) {
+      cursorRow = console.cursorRow();
+      cursorColumn = console.cursorColumn();
+      return end.status;
+    }
+    return -1;
+  }
+  const CellGrid& Cleared(std::size_t index) const { return backend.clearedScreens.at(index); }
+  const CellGrid& Last() const { return backend.shown; }
+
+  TestBackend backend;
+  int cursorRow = 0, cursorColumn = 0;
+};
+
+TEST_F(DialogueTest, QuitAtTheMenuLeavesAnEmptyScreen) {
+  backend.Type(" 0\r");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(backend.clearedScreens.size(), 2u);  // title, menu
+  EXPECT_EQ(Row(Cleared(0), 3), "          Sprintova - Version 1.6");
+  EXPECT_EQ(Row(Cleared(1), 10), "Please choose which inputs you would like to give");
+  EXPECT_EQ(Row(Cleared(1), 19), "? 0");
+  EXPECT_TRUE(console::IsBlank(Last()));
+  EXPECT_EQ(cursorRow, 10);
+  EXPECT_EQ(cursorColumn, 1);
+}
+
+TEST_F(DialogueTest, EnterAloneAndFractionsBelowAHalfQuitToo) {
+  for (const char* answer : {"\r", "0.4\r"}) {
+    SCOPED_TRACE(answer);
+    TestBackend fresh;
+    fresh.Type(" ");
+    fresh.Type(answer);
+    console::Console console(fresh);
+    EXPECT_THROW(RunProgram(console), console::ProgramEnd);
+    EXPECT_TRUE(console::IsBlank(fresh.shown));
+  }
+}
+
+TEST_F(DialogueTest, AcceptedPairShowsTheReportAndYesReturnsToTheMenu) {
+  backend.Type(" 3\r1.50\r10.00\ry\r0\r");
+  EXPECT_EQ(Run(), 0);
+  // title, menu, time entry, report, menu again: the title comes only once
+  ASSERT_EQ(backend.clearedScreens.size(), 5u);
+  EXPECT_EQ(Row(Cleared(2), 10), "Enter 60 ft time ? 1.50");
+  EXPECT_EQ(Row(Cleared(2), 11), "");
+  EXPECT_EQ(Row(Cleared(2), 12), "Enter 1/4 mile time ? 10.00");
+  EXPECT_EQ(Row(Cleared(3), 10), "Calculating...");
+  EXPECT_EQ(Row(Cleared(4), 23), "Again (Y/N)? y");
+  EXPECT_EQ(Row(Cleared(4), 2), "Here are my ESTIMATES:");  // moved up one row
+  for (const CellGrid* screen : {&Cleared(0), &Cleared(1), &Cleared(2), &Cleared(3)})
+    EXPECT_NE(Row(*screen, 3), "") << "no screen but the first is the title";
+}
+
+TEST_F(DialogueTest, NoLeavesTheReportOnViewMovedUpOneRow) {
+  backend.Type(" 3\r1.50\r10.00\rn\r");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(Last(), 2), "Here are my ESTIMATES:");
+  EXPECT_EQ(Row(Last(), 23), "Again (Y/N)? n");
+  EXPECT_EQ(Row(Last(), 24), "");
+}
+
+TEST_F(DialogueTest, AnyAnswerButASingleYEnds) {
+  for (const char* answer : {"N", "", "YES", "yy", "x"}) {
+    SCOPED_TRACE(answer);
+    TestBackend fresh;
+    fresh.Type(" 3\r1.50\r10.00\r");
+    fresh.Type(answer);
+    fresh.Type("\r3\r");  // a menu answer that must never be read
+    console::Console console(fresh);
+    EXPECT_THROW(RunProgram(console), console::ProgramEnd);
+    EXPECT_EQ(fresh.clearedScreens.size(), 3u);
+  }
+}
+
+TEST_F(DialogueTest, RefusedPairShowsTheRejectionScreenAndReturnsToTheMenu) {
+  backend.Type(" 1\r0.99\r5\r");
+  backend.Type("k");  // the key that ends the rejection screen
+  backend.Type("0\r");
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(backend.clearedScreens.size(), 4u);
+  const CellGrid& refused = Cleared(3);
+  EXPECT_EQ(Row(refused, 10), "Values NOT within reasonable range for calculation...");
+  EXPECT_EQ(Row(refused, 11), "");
+  EXPECT_EQ(Row(refused, 12), "Press Any Key To Try Again");
+}
+
+// Each case is a menu choice and two typed times: accepted pairs reach
+// "Calculating...", refused ones the rejection screen.
+struct PairCase {
+  const char* keys;
+  bool accepted;
+};
+
+TEST_F(DialogueTest, PairsThatTheFitCannotUseAreRefusedLikeImplausibleOnes) {
+  const PairCase cases[] = {
+      {"1\r1.5\r0\r", false},        // a second time of zero
+      {"2\r1.5\r-6\r", false},       // a negative second time
+      {"4\r0\r0\r", false},          // no 1/8 mile time, no ratio
+      {"4\r-10\r-15\r", false},      // negative times with a plausible ratio
+      {"1\r1.5\r1E-40\r", false},    // so small that a scale leaves the single range
+      {"1\r1.5\r4\r", true},
+      {"4\r10\r15\r", true},
+  };
+  for (const PairCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TestBackend fresh;
+    fresh.Type(" ");
+    fresh.Type(c.keys);
+    fresh.Type("k0\r");
+    console::Console console(fresh);
+    EXPECT_THROW(RunProgram(console), console::ProgramEnd);
+    ASSERT_GE(fresh.clearedScreens.size(), 4u);
+    const std::string shown = Row(fresh.clearedScreens[3], 10);
+    EXPECT_EQ(shown, c.accepted ? "Calculating..."
+                                : "Values NOT within reasonable range for calculation...");
+  }
+}
+
+TEST_F(DialogueTest, BreakAtATimePromptEndsAfterAKey) {
+  backend.Type(" 4\r");
+  backend.Type("\x03");
+  backend.TypedLater();
+  backend.Type("k3\r");
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Row(Last(), 10), "Enter 1/8 mile time ? *Break*");
+  EXPECT_EQ(Row(Last(), 11), "Hit any key to return to system");
+  EXPECT_EQ(backend.clearedScreens.size(), 2u);
+}
+
+TEST(EnterTimes, TimesNotAskedForKeepTheirEarlierValues) {
+  TestBackend backend;
+  backend.Type("1.5\r4\r");
+  console::Console console(backend);
+  ProgramState state;
+  state.enteredTimes = {9.0f, 9.0f, 10.0f, 15.0f};
+  state.inputChoice = 1;
+  console.MoveCursor(10, 1);
+  EnterTimes(console, state);
+  EXPECT_EQ(state.enteredTimes.time60, 1.5f);
+  EXPECT_EQ(state.enteredTimes.time330, 4.0f);
+  EXPECT_EQ(state.enteredTimes.time660, 10.0f);
+  EXPECT_EQ(state.enteredTimes.time1320, 15.0f);
+  EXPECT_EQ(console.cursorRow(), 10);
+  EXPECT_TRUE(console::IsBlank(console.cells()));
+}
+
+TEST_F(DialogueTest, AfterARefusalTheTimesFromRestReadZeroUntilTheNextRun) {
+  // A full run, then a refused pair, then a run whose 1/4 mile figures the
+  // simulation never reaches: its times from rest must not show the first
+  // run's values.
+  backend.Type(" 3\r1.50\r10.00\ry\r1\r0.5\r1\rk");
+  backend.Type("4\r300\r450\rn\r");
+  EXPECT_EQ(Run(), 0);
+  // 140 mph is never reached by this slow run, and 125 neither.
+  const std::string values = Row(Last(), 18);
+  EXPECT_EQ(values.substr(values.size() - 19), "0.0  :  0.0  :  0.0  :");
+}
+
+TEST(TimesArePlausible, RangesAreClosed) {
+  struct {
+    std::int16_t choice;
+    float time60, time660, time1320;
+    bool plausible;
+  } const cases[] = {
+      {1, 1.00f, 0, 0, true},     {1, 3.00f, 0, 0, true},     {1, 0.99f, 0, 0, false},
+      {1, 3.01f, 0, 0, false},    {2, 1.00f, 0, 0, true},     {3, 3.01f, 0, 0, false},
+      {3, 2.0f, 0, 1.0f, true},   // the second time is not compared with the first
+      {4, 0, 10.00f, 14.50f, true}, {4, 0, 10.00f, 16.50f, true}, {4, 0, 10.00f, 14.49f, false},
+      {4, 0, 10.00f, 16.51f, false}, {4, 0, 10.0f, 12.0f, false}, {4, 0, 0.0f, 12.0f, false},
+  };
+  for (const auto& c : cases) {
+    engine::EnteredTimes times;
+    times.time60 = c.time60;
+    times.time660 = c.time660;
+    times.time1320 = c.time1320;
+    EXPECT_EQ(TimesArePlausible(c.choice, times), c.plausible)
+        << "choice " << c.choice << ": " << c.time60 << " " << c.time660 << " " << c.time1320;
+  }
+}
+
+}  // namespace
+}  // namespace sprintova::dialogue
