@@ -67,16 +67,18 @@ TEST_F(DialogueTest, EnterAloneAndFractionsBelowAHalfQuitToo) {
 TEST_F(DialogueTest, AcceptedPairShowsTheReportAndYesReturnsToTheMenu) {
   backend.Type(" 3\r1.50\r10.00\ry\r0\r");
   EXPECT_EQ(Run(), 0);
-  // title, menu, time entry, report, menu again: the title comes only once
-  ASSERT_EQ(backend.clearedScreens.size(), 5u);
+  // title, menu, time entry, progress line, report, menu again: the title
+  // comes only once
+  ASSERT_EQ(backend.clearedScreens.size(), 6u);
   EXPECT_EQ(Row(Cleared(2), 10), "Enter 60 ft time ? 1.50");
   EXPECT_EQ(Row(Cleared(2), 11), "");
   EXPECT_EQ(Row(Cleared(2), 12), "Enter 1/4 mile time ? 10.00");
   EXPECT_EQ(Row(Cleared(3), 10), "Calculating...");
   EXPECT_EQ(Row(Cleared(4), 23), "Again (Y/N)? y");
   EXPECT_EQ(Row(Cleared(4), 2), "Here are my ESTIMATES:");  // moved up one row
-  for (const CellGrid* screen : {&Cleared(0), &Cleared(1), &Cleared(2), &Cleared(3)})
-    EXPECT_NE(Row(*screen, 3), "") << "no screen but the first is the title";
+  for (std::size_t later = 1; later < backend.clearedScreens.size(); ++later)
+    EXPECT_NE(Row(Cleared(later), 3), "          Sprintova - Version 1.6") << later;
+  EXPECT_EQ(Row(Cleared(5), 10), "Please choose which inputs you would like to give");
 }
 
 TEST_F(DialogueTest, NoLeavesTheReportOnViewMovedUpOneRow) {
@@ -96,7 +98,7 @@ TEST_F(DialogueTest, AnyAnswerButASingleYEnds) {
     fresh.Type("\r3\r");  // a menu answer that must never be read
     console::Console console(fresh);
     EXPECT_THROW(RunProgram(console), console::ProgramEnd);
-    EXPECT_EQ(fresh.clearedScreens.size(), 3u);
+    EXPECT_EQ(fresh.clearedScreens.size(), 4u);  // the report is never cleared
   }
 }
 
@@ -105,7 +107,7 @@ TEST_F(DialogueTest, RefusedPairShowsTheRejectionScreenAndReturnsToTheMenu) {
   backend.Type("k");  // the key that ends the rejection screen
   backend.Type("0\r");
   EXPECT_EQ(Run(), 0);
-  ASSERT_EQ(backend.clearedScreens.size(), 4u);
+  ASSERT_EQ(backend.clearedScreens.size(), 5u);
   const CellGrid& refused = Cleared(3);
   EXPECT_EQ(Row(refused, 10), "Values NOT within reasonable range for calculation...");
   EXPECT_EQ(Row(refused, 11), "");
@@ -181,7 +183,7 @@ TEST_F(DialogueTest, AfterARefusalTheTimesFromRestReadZeroUntilTheNextRun) {
   EXPECT_EQ(Run(), 0);
   // 140 mph is never reached by this slow run, and 125 neither.
   const std::string values = Row(Last(), 18);
-  EXPECT_EQ(values.substr(values.size() - 19), "0.0  :  0.0  :  0.0  :");
+  EXPECT_EQ(values.substr(values.size() - 19), "  :  0.0  :  0.0  :");
 }
 
 TEST(TimesArePlausible, RangesAreClosed) {
