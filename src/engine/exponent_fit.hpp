@@ -1,0 +1,57 @@
+#pragma once
+// The fit of the run model to two timing points: a fixed grid of exponents is
+// tried, the one at which both points call for the most nearly equal scale is
+// kept, and the scale is then taken from the farther point alone.
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/break_check.hpp"
+#include "engine/run_records.hpp"
+
+namespace sprintova::engine {
+
+struct FitPoint {
+  std::int16_t distance = 0;  // feet from the start
+  float time = 0;             // seconds
+};
+
+struct FitPoints {
+  FitPoint nearPoint, farPoint;
+};
+
+// The two timing points of menu choice 1..4; nothing for any other choice.
+std::optional<FitPoints> ChooseFitPoints(std::int16_t inputChoice, const EnteredTimes& times);
+
+inline constexpr float kFirstTrialExponent = 1.4f;
+inline constexpr float kTrialExponentLimit = 1.8f;
+inline constexpr float kTrialExponentStep = 0.001f;
+inline constexpr float kStartingError = 1000000.0f;
+
+// Trial exponents are summed in single precision, so they drift above the
+// decimal grid; the 400th is 1.79901862 and the next sum passes the limit.
+float NextTrialExponent(float trialExponent);
+
+struct FitTrial {
+  float trialExponent = 0, nearScale = 0, farScale = 0, trialError = 0;
+};
+FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float trialExponent);
+
+struct FitOutcome {
+  float exponent = 0, scale = 0, bestError = 0;
+  // Whether every trial's two scales and the final scale are finite singles.
+  bool scalesFinite = true;
+};
+
+// The whole search for the given points, with the ramp constants of `model`.
+// `breakCheck` is called once at the start of every trial.
+FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakCheck breakCheck);
+
+// Sets exponent, scale and bestError of `model` afresh for the chosen pair.
+// Prints nothing: the dialogue shows "Calculating..." before it calls this.
+// Precondition: PairCanBeFitted(inputChoice, times); a choice outside 1..4
+// throws std::invalid_argument.
+void FitRunModel(RunModel& model, std::int16_t inputChoice, const EnteredTimes& times,
+                 BreakCheck breakCheck);
+
+}  // namespace sprintova::engine

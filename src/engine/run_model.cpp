@@ -1,0 +1,27 @@
+#include "engine/run_model.hpp"
+
+#include <cmath>
+
+namespace sprintova::engine {
+
+Extended Power(float base, float exponent) {
+  if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
+  if (base == 0) return 0;
+  return powl(Ext(base), Ext(exponent));
+}
+
+Extended RampFactor(const RunModel& model, float t) {
+  return 1 - 1 / (Power(t, model.rampExponent) + Ext(model.rampOffset));
+}
+
+Extended ModelDistance(const RunModel& model, float t) {
+  return RampFactor(model, t) * Ext(model.scale) * Power(t, model.exponent);
+}
+
+Extended PointScale(const RunModel& model, std::int16_t distance, float time, float exponent) {
+  const Extended ramp = RampFactor(model, time);
+  const Extended power = Power(time, exponent);
+  return Extended(distance) / (ramp * power);
+}
+
+}  // namespace sprintova::engine

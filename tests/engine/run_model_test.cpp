@@ -1,0 +1,73 @@
+#include "engine/run_model.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sprintova::engine {
+namespace {
+
+struct PowerCase {
+  const char* name;
+  float base, exponent;
+  long double want;
+};
+
+// Exponent 0 wins over base 0: the model of a fit that found no exponent
+// starts at a third of its scale rather than at 0.
+constexpr PowerCase kPowerCases[] = {
+    {"zero to the zero is one", 0.0f, 0.0f, 1.0L},
+    {"any base to the zero is one", 7.25f, 0.0f, 1.0L},
+    {"zero to a positive power is zero", 0.0f, 1.4f, 0.0L},
+    {"zero to the ramp exponent is zero", 0.0f, 1.0f, 0.0L},
+    {"one to a fractional power is one", 1.0f, 1.79901862f, 1.0L},
+    {"a whole power is exact", 2.5f, 2.0f, 6.25L},
+    {"the ramp exponent leaves the time as it is", 0.1f, 1.0f, static_cast<long double>(0.1f)},
+};
+
+TEST(Power, HasItsThreeCases) {
+  for (const PowerCase& c : kPowerCases) {
+    EXPECT_EQ(Power(c.base, c.exponent), c.want) << c.name;
+  }
+}
+
+TEST(Power, FractionalPowerIsExtendedNotSingle) {
+  // 2^1.5 = 2.828427124746190097...; a single holds only 7 digits of it.
+  EXPECT_NEAR(Power(2.0f, 1.5f), 2.8284271247461900976L, 1e-18L);
+}
+
+TEST(RampFactor, RisesFromAThirdTowardsOne) {
+  const RunModel model;
+  EXPECT_NEAR(RampFactor(model, 0.0f), 1.0L / 3, 1e-18L);
+  EXPECT_NEAR(RampFactor(model, 1.0f), 0.6L, 1e-18L);
+  EXPECT_NEAR(RampFactor(model, 10.0f), 1 - 1 / 11.5L, 1e-18L);
+}
+
+TEST(RampFactor, UsesTheRampConstants) {
+  RunModel model;
+  model.rampExponent = 2.0f;
+  model.rampOffset = 0.5f;
+  EXPECT_NEAR(RampFactor(model, 2.0f), 1 - 1 / 4.5L, 1e-18L);
+}
+
+TEST(ModelDistance, IsZeroAtRestForAPositiveExponent) {
+  RunModel model;
+  model.exponent = 1.464003f;
+  model.scale = 49.66832f;
+  EXPECT_EQ(ModelDistance(model, 0.0f), 0.0L);
+}
+
+TEST(ModelDistance, StartsAtAThirdOfTheScaleForExponentZero) {
+  RunModel model;
+  model.exponent = 0;
+  model.scale = 983.46533f;
+  EXPECT_NEAR(ModelDistance(model, 0.0f), 983.46533203125L / 3, 1e-14L);
+}
+
+TEST(PointScale, PassesTheModelThroughThePoint) {
+  RunModel model;
+  model.exponent = 1.5f;
+  model.scale = static_cast<float>(PointScale(model, 1320, 10.0f, model.exponent));
+  EXPECT_NEAR(ModelDistance(model, 10.0f), 1320.0L, 1e-4L);
+}
+
+}  // namespace
+}  // namespace sprintova::engine
