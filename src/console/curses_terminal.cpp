@@ -1,0 +1,854 @@
+// The terminal backend: the console's cells shown through ncursesw, keys read
+// back as PC key texts, and the terminal handed back exactly as it was found
+// however the program ends.
+//
+// Decisions that shape this file:
+// - Output is Unicode: every cell byte is drawn as its code page 437 glyph.
+//   The character type of the user's locale is taken when it is UTF-8; when
+//   it is not, C.UTF-8 is tried, since today's terminals speak UTF-8 even
+//   when the locale says otherwise. Without any UTF-8 locale, bytes outside
+//   printable ASCII show as '?'. Only LC_CTYPE is touched, never the number
+//   formats.
+// - ncurses draws on the alternate screen where the terminal has one. When
+//   the program ends, the alternate screen is left and the last screen is
+//   written again onto the normal screen in plain terminfo sequences, so it
+//   stays readable with the shell's prompt below it. Without an alternate
+//   screen the screen simply stays and the cursor is put below it.
+// - Signals: the handlers for a continue and a resize only raise a flag and
+//   wake the wait through a pipe; the program thread draws the screen again
+//   inside PollKey, from the cells it was last given. Suspend, terminating
+//   and crashing signals hand the terminal back from data prepared in
+//   advance (termios and byte strings), which is all a signal handler may
+//   safely touch; suspend and termination wait while ncurses writes.
+// - Everything written to the terminal goes through ncurses, which writes
+//   to the file descriptor itself, so traffic is measured from outside (the
+//   end-to-end tests let tmux copy the pane's output to a file).
+
+#include "console/curses_terminal.hpp"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "console/break_signal.hpp"
+#include "console/cp437.hpp"
+#include "console/key_decode.hpp"
+
+// Last, and without its function-like macros, which would clash with
+// member functions of the standard library (erase, clear, move, timeout).
+#define NCURSES_NOMACROS 1
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+namespace sprintova::console {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// What signal handlers may touch: plain data, prepared by the program thread.
+
+constexpr std::size_t kFinalCapacity = 64 * 1024;
+
+struct Rescue {
+  std::atomic<bool> armed{false};     // the terminal is ours and must be handed back
+  std::atomic<bool> restored{false};  // it has been handed back
+  termios inputModes{};
+  termios outputModes{};
+  bool haveInputModes = false;
+  bool haveOutputModes = false;
+  // sgr0, cnorm, rmkx, rmcup: what endwin would send.
+  std::array<char, 512> leave{};
+  std::size_t leaveLength = 0;
+  // The reset of the cursor shape, sent only once the shape was changed.
+  std::array<char, 64> shapeReset{};
+  std::size_t shapeResetLength = 0;
+  std::atomic<bool> shapeChanged{false};
+  // The last screen as it is to stay on the normal screen; two buffers, so
+  // that the program thread fills one while a handler may read the other.
+  std::array<std::array<char, kFinalCapacity>, 2> finalText{};
+  std::array<std::atomic<std::size_t>, 2> finalLength{};
+  std::atomic<int> finalActive{0};
+  // Resume after a suspend, any other continue, and a resize, for the
+  // program thread to act on.
+  std::atomic<bool> resumed{false};
+  std::atomic<bool> continued{false};
+  std::atomic<bool> resized{false};
+  int wakeWrite = -1;
+};
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<std::size_t>::is_always_lock_free);
+
+Rescue rescue;
+std::array<struct sigaction, NSIG> previousActions{};
+std::terminate_handler previousTerminate = nullptr;
+
+constexpr int kWakeSignals[] = {SIGCONT, SIGWINCH};
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// Held off while ncurses writes: the handlers of these write themselves.
+constexpr int kHeldSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void WriteAll(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    ssize_t written = write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;  // a terminal that has gone away
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
+void PutModesBack() {
+  if (rescue.haveOutputModes) tcsetattr(STDOUT_FILENO, TCSADRAIN, &rescue.outputModes);
+  if (rescue.haveInputModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.inputModes);
+}
+
+// Async-signal-safe, as are all that follow: the terminal as endwin leaves it.
+void LeaveTerminal() {
+  if (rescue.shapeChanged.load())
+    WriteAll(STDOUT_FILENO, rescue.shapeReset.data(), rescue.shapeResetLength);
+  WriteAll(STDOUT_FILENO, rescue.leave.data(), rescue.leaveLength);
+}
+
+// The terminal handed back for good, with the last screen left on it.
+void RestoreTerminalNow() {
+  if (!rescue.armed.load() || rescue.restored.exchange(true)) return;
+  LeaveTerminal();
+  int active = rescue.finalActive.load();
+  WriteAll(STDOUT_FILENO, rescue.finalText[active].data(), rescue.finalLength[active].load());
+  PutModesBack();
+}
+
+void Wake() {
+  if (rescue.wakeWrite >= 0) {
+    char byte = 0;
+    [[maybe_unused]] ssize_t ignored = write(rescue.wakeWrite, &byte, 1);
+  }
+}
+
+extern "C" void OnWakeSignal(int number) {
+  int savedErrno = errno;
+  if (number == SIGCONT) rescue.continued.store(true);
+  if (number == SIGWINCH) rescue.resized.store(true);
+  Wake();
+  errno = savedErrno;
+}
+
+// Ctrl+Z: the terminal goes back to the shell as it was found and the
+// process stops, here in the handler, at once, so that a quick fg never
+// finds it still on its way to stopping. The program thread draws the
+// screen again once the process is continued.
+extern "C" void OnSuspendSignal(int number) {
+  int savedErrno = errno;
+  bool ours = rescue.armed.load() && !rescue.restored.load();
+  if (ours) {
+    LeaveTerminal();
+    PutModesBack();
+  }
+  struct sigaction stop {};
+  struct sigaction mine {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(number, &stop, &mine);
+  sigset_t suspend;
+  sigset_t before;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, number);
+  sigprocmask(SIG_UNBLOCK, &suspend, &before);
+  raise(number);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(number, &mine, nullptr);
+  if (ours) {
+    rescue.resumed.store(true);
+    Wake();
+  }
+  errno = savedErrno;
+}
+
+// Terminate, hang-up and quit end the program with the usual status.
+extern "C" void OnEndSignal(int number) {
+  RestoreTerminalNow();
+  _exit(128 + number);
+}
+
+// A crash hands the terminal back, then dies as it would have without us
+// (or as a sanitizer that was there first would report it).
+extern "C" void OnCrashSignal(int number) {
+  RestoreTerminalNow();
+  sigaction(number, &previousActions[static_cast<std::size_t>(number)], nullptr);
+  raise(number);
+}
+
+void OnTerminate() {
+  RestoreTerminalNow();
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+// The handlers also hold off SIGTTOU: when the shell has already taken the
+// terminal back (it may, once another process of the job has stopped), the
+// terminal is still put right instead of this process stopping half-way.
+void Catch(int number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTTOU);
+  action.sa_flags = 0;  // no SA_RESTART: a signal cuts the wait short
+  sigaction(number, &action, previous);
+}
+
+void InstallHandlers() {
+  auto previous = [](int number) { return &previousActions[static_cast<std::size_t>(number)]; };
+  for (int number : kWakeSignals) Catch(number, OnWakeSignal, previous(number));
+  Catch(SIGTSTP, OnSuspendSignal, previous(SIGTSTP));
+  for (int number : kEndSignals) Catch(number, OnEndSignal, previous(number));
+  for (int number : kCrashSignals) Catch(number, OnCrashSignal, previous(number));
+  previousTerminate = std::set_terminate(OnTerminate);
+}
+
+void UninstallHandlers() {
+  auto restore = [](int number) {
+    sigaction(number, &previousActions[static_cast<std::size_t>(number)], nullptr);
+  };
+  for (int number : kWakeSignals) restore(number);
+  restore(SIGTSTP);
+  for (int number : kEndSignals) restore(number);
+  for (int number : kCrashSignals) restore(number);
+  std::set_terminate(previousTerminate);
+}
+
+// Holds off the terminating and suspending signals while ncurses writes, so
+// that their handlers never land in the middle of an escape sequence.
+class EndSignalsHeld {
+ public:
+  EndSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int number : kHeldSignals) sigaddset(&held, number);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  EndSignalsHeld(const EndSignalsHeld&) = delete;
+  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
+// ---------------------------------------------------------------------------
+// Terminal capabilities.
+
+std::string Capability(const char* name) {
+  const char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return {};
+  return text;
+}
+
+// Terminfo strings may carry padding ("$<2>"), which only tputs understands;
+// modern terminals need none, so it is dropped from strings written directly.
+std::string WithoutPadding(std::string_view text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+      std::size_t close = text.find('>', i);
+      if (close != std::string_view::npos) {
+        i = close;
+        continue;
+      }
+    }
+    plain.push_back(text[i]);
+  }
+  return plain;
+}
+
+std::string Parameterised(const std::string& format, int value) {
+  if (format.empty()) return {};
+  const char* text = tiparm(format.c_str(), value);
+  return text ? WithoutPadding(text) : std::string{};
+}
+
+std::string Parameterised(const std::string& format, int first, int second) {
+  if (format.empty()) return {};
+  const char* text = tiparm(format.c_str(), first, second);
+  return text ? WithoutPadding(text) : std::string{};
+}
+
+bool LocaleIsUtf8() {
+  std::string codeset = nl_langinfo(CODESET);
+  for (char& c : codeset) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return codeset == "UTF-8" || codeset == "UTF8";
+}
+
+// The user's character type when it is UTF-8, else the first UTF-8 one that
+// the system has. True when one was found.
+bool ChooseUtf8Locale() {
+  if (std::setlocale(LC_CTYPE, "") && LocaleIsUtf8()) return true;
+  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+    if (std::setlocale(LC_CTYPE, name) && LocaleIsUtf8()) return true;
+  std::setlocale(LC_CTYPE, "");
+  return false;
+}
+
+bool VisibleCell(const Cell& cell) {
+  return (cell.ch != ' ' && cell.ch != 0 && cell.ch != 0xFF) || (cell.attribute & 0x70) != 0;
+}
+
+// The PC's colour order (blue before red) against the terminal's.
+constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+enum class Palette { Mono, Eight, Sixteen };
+
+constexpr std::string_view kNoticeFormat[] = {"Sprintova needs 80 x 25;", "this terminal is "};
+
+// ---------------------------------------------------------------------------
+
+class CursesTerminal final : public Backend {
+ public:
+  CursesTerminal(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {}
+  ~CursesTerminal() override;
+
+  void Start();
+
+  void Show(const CellGrid& cells, CursorView cursor) override;
+  std::optional<KeyText> PollKey(std::chrono::milliseconds wait) override;
+  InputState Input() const override { return ended_ ? InputState::Ended : InputState::Open; }
+  bool TakeBreak() override { return TakeBreakSignal(); }
+  void FlushKeys() override { flushinp(); }
+  void Bell() override;
+  void ShortPause() override;
+  void ProgramEnding(const CellGrid& last, CursorView cursor) override;
+
+ private:
+  void SetUpModes();
+  void SetUpColours();
+  void SetUpGlyphs();
+  void SetUpKeys();
+  void PrepareRescue();
+
+  void Draw();
+  void DrawNotice();
+  void PutCell(int row, int column, const Cell& cell);
+  std::string ShowCursor(CursorView cursor);
+  short PairFor(short foreground, short background);
+
+  std::optional<KeyText> ReadKey();
+  void HandleEvents();
+  void ReturnFromShell();
+  void Resume();
+  void Resize();
+
+  std::string FinalText() const;
+  void PublishFinalText();
+
+  SCREEN* screen_;
+  bool utf8_;
+  bool alternateScreen_ = false;
+  Palette palette_ = Palette::Mono;
+  std::array<std::array<short, 8>, 16> pairs_{};
+  short nextPair_ = 1;
+  std::array<wchar_t, 256> glyph_{};
+  std::array<std::string, 256> glyphText_{};  // the same glyphs, as bytes for the normal screen
+  std::array<std::string, 256> attributeText_{};
+  std::string resetAttributes_;
+  std::string cursorShapeFormat_;
+  std::string cursorAddressFormat_;
+  std::string enterTerminal_;  // smcup and smkx, for the return from the shell
+  std::unordered_map<int, KeyText> namedKeys_;
+  int wakeRead_ = -1;
+
+  CellGrid cells_{};  // the model as last given
+  CursorView cursor_{};
+  CellGrid shown_{};  // what stdscr holds
+  CursorView shownCursor_{};
+  bool fullRedraw_ = true;
+  bool shapeKnown_ = false;
+  CursorShape shownShape_ = CursorShape::Hidden;
+  bool tooSmall_ = false;
+  bool ended_ = false;
+  int emptyReads_ = 0;
+};
+
+void CursesTerminal::Start() {
+  set_term(screen_);
+  alternateScreen_ = !Capability("smcup").empty();
+  SetUpModes();
+  SetUpColours();
+  SetUpGlyphs();
+  SetUpKeys();
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
+    wakeRead_ = pipeEnds[0];
+    rescue.wakeWrite = pipeEnds[1];
+  }
+  PrepareRescue();
+  rescue.armed.store(true);
+  Resize();
+}
+
+// Ctrl+C stays the interrupt (it is Ctrl+Break) and Ctrl+Z the suspend key;
+// the quit character, flow control and literal-next give way, so that
+// Ctrl+\, Ctrl+S, Ctrl+Q, Ctrl+V and Ctrl+O reach the program as codes.
+void CursesTerminal::SetUpModes() {
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  idlok(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(25);
+  typeahead(-1);  // an update is never cut short to look for typed keys
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN | ECHO | ICANON);
+    modes.c_lflag |= ISIG;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VLNEXT] = _POSIX_VDISABLE;
+    modes.c_cc[VDISCARD] = _POSIX_VDISABLE;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  }
+  def_prog_mode();
+}
+
+void CursesTerminal::SetUpColours() {
+  resetAttributes_ = WithoutPadding(Capability("sgr0"));
+  std::string bold = WithoutPadding(Capability("bold"));
+  std::string blink = WithoutPadding(Capability("blink"));
+  std::string reverse = WithoutPadding(Capability("rev"));
+  std::string foreground = Capability("setaf");
+  std::string background = Capability("setab");
+  if (has_colors() && start_color() == OK && COLOR_PAIRS > 1)
+    palette_ = COLORS >= 16 ? Palette::Sixteen : Palette::Eight;
+  if (foreground.empty() || background.empty()) palette_ = Palette::Mono;
+  for (auto& row : pairs_) row.fill(-1);
+
+  for (int attribute = 0; attribute < 256; ++attribute) {
+    int fg = attribute & 15;
+    int bg = (attribute >> 4) & 7;
+    std::string text = resetAttributes_;
+    if (palette_ == Palette::Sixteen) {
+      text += Parameterised(foreground, kTerminalColour[fg & 7] + (fg >= 8 ? 8 : 0));
+    } else if (palette_ == Palette::Eight) {
+      if (fg >= 8) text += bold;
+      text += Parameterised(foreground, kTerminalColour[fg & 7]);
+    } else {
+      if (fg >= 8) text += bold;
+      if (bg != 0) text += reverse;
+    }
+    if (palette_ != Palette::Mono) text += Parameterised(background, kTerminalColour[bg]);
+    if (attribute & 0x80) text += blink;
+    attributeText_[attribute] = text;
+  }
+}
+
+void CursesTerminal::SetUpGlyphs() {
+  for (int byte = 0; byte < 256; ++byte) {
+    char32_t codePoint = Cp437ToUnicode(static_cast<std::uint8_t>(byte));
+    bool printable = codePoint < 128 || (utf8_ && wcwidth(static_cast<wchar_t>(codePoint)) == 1);
+    if (!printable) codePoint = U'?';
+    glyph_[byte] = static_cast<wchar_t>(codePoint);
+    glyphText_[byte].clear();
+    AppendUtf8(glyphText_[byte], codePoint);
+  }
+}
+
+// Keys the terminal names are found through their terminfo strings; xterm's
+// sequences are added for keys the terminal description does not know.
+void CursesTerminal::SetUpKeys() {
+  int nextCode = KEY_MAX + 1024;
+  for (const TerminalKey& key : TerminalKeys()) {
+    KeyText text = TextOf(key.pcKey);
+    std::string sequence = Capability(std::string(key.capability).c_str());
+    if (!sequence.empty()) {
+      int code = key_defined(sequence.c_str());
+      if (code > 0) namedKeys_.emplace(code, text);
+    }
+    for (std::string_view fallback : key.sequences) {
+      if (fallback.empty()) continue;
+      std::string bytes(fallback);
+      int code = key_defined(bytes.c_str());
+      if (code == 0 && define_key(bytes.c_str(), nextCode) == OK) code = nextCode++;
+      if (code > 0) namedKeys_.emplace(code, text);
+    }
+  }
+  cursorShapeFormat_ = Capability("Ss");
+  cursorAddressFormat_ = Capability("cup");
+}
+
+void CursesTerminal::PrepareRescue() {
+  std::string leave = resetAttributes_ + WithoutPadding(Capability("cnorm")) +
+                      WithoutPadding(Capability("rmkx")) + WithoutPadding(Capability("rmcup"));
+  leave.resize(std::min(leave.size(), rescue.leave.size()));
+  std::copy(leave.begin(), leave.end(), rescue.leave.begin());
+  rescue.leaveLength = leave.size();
+  enterTerminal_ = WithoutPadding(Capability("smcup")) + WithoutPadding(Capability("smkx"));
+  std::string shapeReset = WithoutPadding(Capability("Se"));
+  if (shapeReset.size() > rescue.shapeReset.size()) shapeReset.clear();
+  std::copy(shapeReset.begin(), shapeReset.end(), rescue.shapeReset.begin());
+  rescue.shapeResetLength = shapeReset.size();
+  PublishFinalText();
+}
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+// Pairs are made as colours first appear, since an 8-colour terminal may
+// have fewer pairs than the 64 combinations. Pair 0 is light grey on black:
+// without default colours ncurses sends it as those two colours, and since it
+// returns to pair 0 after every update, text in it needs no colour changes.
+short CursesTerminal::PairFor(short foreground, short background) {
+  if (foreground == COLOR_WHITE && background == COLOR_BLACK) return 0;
+  short& pair = pairs_[static_cast<std::size_t>(foreground)][static_cast<std::size_t>(background)];
+  if (pair >= 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS || init_pair(nextPair_, foreground, background) != OK) return 0;
+  pair = nextPair_++;
+  return pair;
+}
+
+void CursesTerminal::PutCell(int row, int column, const Cell& cell) {
+  int fg = cell.attribute & 15;
+  int bg = (cell.attribute >> 4) & 7;
+  attr_t attributes = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
+  short pair = 0;
+  wchar_t text[2] = {glyph_[cell.ch], L'\0'};
+  switch (palette_) {
+    case Palette::Sixteen:
+      pair = PairFor(static_cast<short>(kTerminalColour[fg & 7] + (fg >= 8 ? 8 : 0)), kTerminalColour[bg]);
+      break;
+    case Palette::Eight:
+      pair = PairFor(kTerminalColour[fg & 7], kTerminalColour[bg]);
+      if (fg >= 8) attributes |= A_BOLD;
+      break;
+    case Palette::Mono:
+      if (fg >= 8) attributes |= A_BOLD;
+      if (bg != 0) attributes |= A_REVERSE;
+      if (fg == bg) text[0] = L' ';  // the same colour on itself hides the character
+      break;
+  }
+  cchar_t shown;
+  setcchar(&shown, text, attributes, pair, nullptr);
+  mvwadd_wch(stdscr, row, column, &shown);
+}
+
+// Returns what must follow the update to set the cursor's shape.
+std::string CursesTerminal::ShowCursor(CursorView cursor) {
+  std::string shape;
+  if (!shapeKnown_ || cursor.shape != shownShape_) {
+    if (cursor.shape == CursorShape::Hidden) {
+      curs_set(0);
+    } else if (!cursorShapeFormat_.empty()) {
+      // Underline for overwrite and a block for insert, as the PC shows them.
+      shape = Parameterised(cursorShapeFormat_, cursor.shape == CursorShape::Insert ? 1 : 3);
+      rescue.shapeChanged.store(true);
+      curs_set(1);
+    } else if (cursor.shape == CursorShape::Insert) {
+      if (curs_set(2) == ERR) curs_set(1);
+    } else {
+      curs_set(1);
+    }
+    shownShape_ = cursor.shape;
+    shapeKnown_ = true;
+  }
+  leaveok(stdscr, cursor.shape == CursorShape::Hidden ? TRUE : FALSE);
+  if (cursor.shape != CursorShape::Hidden) wmove(stdscr, cursor.row - 1, cursor.column - 1);
+  return shape;
+}
+
+void CursesTerminal::DrawNotice() {
+  std::string size = std::string(kNoticeFormat[1]) + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, kNoticeFormat[0].data(), static_cast<int>(kNoticeFormat[0].size()));
+  if (LINES > 1) mvwaddnstr(stdscr, 1, 0, size.c_str(), static_cast<int>(size.size()));
+  curs_set(0);
+  shapeKnown_ = false;
+  leaveok(stdscr, TRUE);
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+}
+
+void CursesTerminal::Draw() {
+  EndSignalsHeld held;
+  if (tooSmall_) {
+    if (fullRedraw_) DrawNotice();
+    fullRedraw_ = false;
+    return;
+  }
+  bool changed = fullRedraw_ || !shapeKnown_ || !(cursor_ == shownCursor_);
+  if (fullRedraw_) werase(stdscr);
+  for (int row = 0; row < kRows; ++row)
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell& cell = cells_[row][column];
+      if (!fullRedraw_ && cell == shown_[row][column]) continue;
+      PutCell(row, column, cell);
+      shown_[row][column] = cell;
+      changed = true;
+    }
+  if (!changed) return;
+  if (fullRedraw_) clearok(curscr, TRUE);
+  std::string shape = ShowCursor(cursor_);
+  wrefresh(stdscr);
+  WriteAll(STDOUT_FILENO, shape.data(), shape.size());
+  shownCursor_ = cursor_;
+  fullRedraw_ = false;
+}
+
+void CursesTerminal::Show(const CellGrid& cells, CursorView cursor) {
+  HandleEvents();
+  if (!(cells == cells_) || !(cursor == cursor_)) {
+    cells_ = cells;
+    cursor_ = cursor;
+    PublishFinalText();
+  }
+  Draw();
+}
+
+void CursesTerminal::Bell() {
+  EndSignalsHeld held;
+  beep();
+}
+
+void CursesTerminal::ShortPause() { poll(nullptr, 0, 200); }
+
+void CursesTerminal::ProgramEnding(const CellGrid& last, CursorView cursor) {
+  cells_ = last;
+  cursor_ = cursor;
+  PublishFinalText();
+  if (!alternateScreen_) Draw();  // this screen is the one that stays
+}
+
+// ---------------------------------------------------------------------------
+// The last screen, for the normal screen.
+
+// Rows down to the one above the cursor (where the shell's prompt takes
+// over, as it would on the PC), and any row below that still shows something.
+std::string CursesTerminal::FinalText() const {
+  int keep = cursor_.row - 1;
+  for (int row = kRows; row > keep; --row)
+    if (std::any_of(cells_[row - 1].begin(), cells_[row - 1].end(), VisibleCell)) {
+      keep = row;
+      break;
+    }
+  if (!alternateScreen_) {
+    // The screen stays as it is; the prompt goes below it.
+    if (tooSmall_ || keep >= LINES) return Parameterised(cursorAddressFormat_, LINES - 1, 0) + "\r\n";
+    return Parameterised(cursorAddressFormat_, keep, 0);
+  }
+  int width = std::min(kColumns, COLS);
+  std::string text = "\r";
+  for (int row = 0; row < keep; ++row) {
+    int current = -1;
+    for (int column = 0; column < width; ++column) {
+      const Cell& cell = cells_[row][column];
+      if (cell.attribute != current) {
+        current = cell.attribute;
+        text += attributeText_[cell.attribute];
+      }
+      text += glyphText_[cell.ch];
+    }
+    text += resetAttributes_;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void CursesTerminal::PublishFinalText() {
+  std::string text = FinalText();
+  int next = 1 - rescue.finalActive.load();
+  std::size_t length = std::min(text.size(), kFinalCapacity);
+  std::copy_n(text.begin(), length, rescue.finalText[next].begin());
+  rescue.finalLength[next].store(length);
+  rescue.finalActive.store(next);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and the events that arrive while waiting for them.
+
+std::optional<KeyText> CursesTerminal::ReadKey() {
+  for (;;) {
+    wint_t key = 0;
+    wtimeout(stdscr, 0);
+    int kind;
+    {
+      EndSignalsHeld held;
+      kind = wget_wch(stdscr, &key);
+    }
+    if (kind == ERR) return std::nullopt;
+    if (kind == KEY_CODE_YES) {
+      if (key == KEY_RESIZE) continue;  // resizes come through SIGWINCH, handled in Resize
+      auto named = namedKeys_.find(static_cast<int>(key));
+      if (named != namedKeys_.end()) return named->second;
+      continue;  // a key the PC keyboard has no code for
+    }
+    if (key == 27) {
+      wint_t next = 0;
+      int nextKind = wget_wch(stdscr, &next);
+      if (nextKind == OK) {
+        if (std::optional<KeyText> alt = AltKey(static_cast<char32_t>(next))) return alt;
+        unget_wch(static_cast<wchar_t>(next));
+      } else if (nextKind == KEY_CODE_YES) {
+        ungetch(static_cast<int>(next));
+      }
+      return KeyText(1, '\x1B');
+    }
+    if (std::optional<KeyText> character = CharacterKey(static_cast<char32_t>(key))) return character;
+  }
+}
+
+std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
+  HandleEvents();
+  if (std::optional<KeyText> key = ReadKey()) {
+    emptyReads_ = 0;
+    return key;
+  }
+  if (wait.count() <= 0 || ended_) return std::nullopt;
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+  if (ready <= 0) {  // the time is up, or a signal (a break) cut the wait short
+    HandleEvents();
+    return std::nullopt;
+  }
+  if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
+    char drained[64];
+    while (read(wakeRead_, drained, sizeof drained) > 0) {
+    }
+    HandleEvents();
+  }
+  if (watched[0].revents & POLLIN) {
+    if (std::optional<KeyText> key = ReadKey()) return key;
+    // Readable with nothing to read, again and again, is a terminal that
+    // has gone away without a hang-up signal; it must not make us spin.
+    int waiting = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0 && ++emptyReads_ >= 50)
+      ended_ = true;
+  } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    ended_ = true;
+  }
+  return std::nullopt;
+}
+
+void CursesTerminal::HandleEvents() {
+  if (rescue.resumed.exchange(false)) {
+    rescue.continued.store(false);
+    ReturnFromShell();
+  }
+  if (rescue.continued.exchange(false)) Resume();
+  if (rescue.resized.exchange(false)) Resize();
+}
+
+// Back from a suspend: the terminal is as the shell had it, while ncurses
+// still believes in the screen it drew; both are brought back in line.
+void CursesTerminal::ReturnFromShell() {
+  {
+    EndSignalsHeld held;
+    WriteAll(STDOUT_FILENO, enterTerminal_.data(), enterTerminal_.size());
+    // The shell left plain attributes and a visible cursor; ncurses is told
+    // so by a change it has to send out in full.
+    vid_attr(A_BOLD, 0, nullptr);
+    vid_attr(A_NORMAL, 0, nullptr);
+    curs_set(1);
+  }
+  Resume();
+}
+
+// Any continue, also after a stop that did not pass through the suspend key:
+// the modes again, and the whole screen drawn from the model.
+void CursesTerminal::Resume() {
+  {
+    EndSignalsHeld held;
+    reset_prog_mode();
+  }
+  Resize();
+}
+
+void CursesTerminal::Resize() {
+  winsize size{};
+  {
+    EndSignalsHeld held;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+      resize_term(size.ws_row, size.ws_col);  // resizeterm would queue a KEY_RESIZE as well
+  }
+  tooSmall_ = LINES < kRows || COLS < kColumns;
+  fullRedraw_ = true;
+  shapeKnown_ = false;
+  PublishFinalText();
+  Draw();
+}
+
+CursesTerminal::~CursesTerminal() {
+  {
+    EndSignalsHeld held;
+    if (rescue.armed.load() && !rescue.restored.exchange(true)) {
+      endwin();
+      if (rescue.shapeChanged.load())
+        WriteAll(STDOUT_FILENO, rescue.shapeReset.data(), rescue.shapeResetLength);
+      std::string text = FinalText();
+      WriteAll(STDOUT_FILENO, text.data(), text.size());
+      PutModesBack();
+    }
+    rescue.armed.store(false);
+    delscreen(screen_);
+  }
+  UninstallHandlers();
+  if (wakeRead_ >= 0) close(wakeRead_);
+  if (rescue.wakeWrite >= 0) close(rescue.wakeWrite);
+  rescue.wakeWrite = -1;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenCursesTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return nullptr;
+
+  // Looked up apart first: a terminal that newterm refuses costs memory that
+  // ncurses never gives back.
+  int lookup = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) return nullptr;
+  bool addressable = !Capability("cup").empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
+  del_curterm(cur_term);
+  if (!addressable) return nullptr;
+
+  rescue.restored.store(false);
+  rescue.haveInputModes = tcgetattr(STDIN_FILENO, &rescue.inputModes) == 0;
+  rescue.haveOutputModes = tcgetattr(STDOUT_FILENO, &rescue.outputModes) == 0;
+  std::string startLocale = std::setlocale(LC_CTYPE, nullptr);
+  bool utf8 = ChooseUtf8Locale();
+
+  // Ours first, so that ncurses leaves these signals alone.
+  InstallBreakSignal();
+  InstallHandlers();
+  use_tioctl(TRUE);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen != nullptr) {
+    auto terminal = std::make_unique<CursesTerminal>(screen, utf8);
+    terminal->Start();
+    return terminal;
+  }
+  UninstallHandlers();
+  PutModesBack();
+  std::setlocale(LC_CTYPE, startLocale.c_str());
+  return nullptr;
+}
+
+}  // namespace sprintova::console

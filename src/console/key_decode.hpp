@@ -1,0 +1,50 @@
+#pragma once
+// Turning what a terminal delivers into the key texts of the PC keyboard:
+// one byte, or 0 followed by the key's scan code. The terminal library is
+// kept out of here: keys the terminal reports by name are listed by their
+// terminfo capability names, which the terminal backend resolves.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "console/backend.hpp"
+
+namespace sprintova::console {
+
+// A PC key: a character code, or an extended key with its scan code.
+struct PcKey {
+  bool extended = false;
+  std::uint8_t code = 0;
+  friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+KeyText TextOf(PcKey key);
+
+struct TerminalKey {
+  std::string_view capability;  // terminfo name, such as "kcuu1" or "kLFT5"
+  PcKey pcKey;
+  // What xterm-like terminals send for the key, for terminal descriptions
+  // that do not know it (a plain vt100 inside a modern emulator).
+  std::array<std::string_view, 4> sequences;
+};
+
+// Every named key the program knows: function keys alone and with Shift,
+// Ctrl and Alt, the cursor and editing keys alone and with those, Shift+Tab
+// and the keypad corners. Shift on a cursor key reads as the key alone, as
+// on the PC.
+std::span<const TerminalKey> TerminalKeys();
+
+// The key for a character the terminal delivered as text: ASCII as it is,
+// Enter as 13, the Unix erase character (127) as Backspace, Ctrl+@ as the
+// extended key 3, and other characters as their code-page byte where the
+// code page has one.
+std::optional<KeyText> CharacterKey(char32_t character);
+
+// Esc followed at once by `character` is how terminals send Alt with a
+// letter or digit: the PC's extended key for it, or nothing for any other
+// character (then the two are an Esc and a key of their own).
+std::optional<KeyText> AltKey(char32_t character);
+
+}  // namespace sprintova::console

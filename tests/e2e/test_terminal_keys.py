@@ -1,0 +1,62 @@
+"""The keys of a real keyboard, as a terminal sends them, reach the line
+editor as the PC keys they stand for; the bytes they leave in the line show
+as the PC's glyphs."""
+
+import tmux_driver as driver
+from tmux_driver import SprintovaTest
+
+# (tmux keys, or text to type, then row 19 and the cursor's column after it)
+EDITING = [
+    ("ab cd", "? ab cd", 8),
+    (["C-Left"], "? ab cd", 6),
+    ("X", "? ab Xd", 7),
+    (["Home"], "? ab Xd", 3),
+    ("Y", "? Yb Xd", 4),
+    (["End"], "? Yb Xd", 8),
+    ("Z", "? Yb XdZ", 9),
+    (["Left", "Left"], "? Yb XdZ", 7),
+    (["IC"], "? Yb XdZ", 7),
+    ("Q", "? Yb XQdZ", 8),
+    (["DC"], "? Yb XQZ", 8),
+    (["C-End"], "? Yb XQ", 8),
+    (["Home", "C-Right"], "? Yb XQ", 6),
+    ("R", "? Yb RQ", 7),  # Home left insert mode: R overwrites
+    (["F1", "F12", "PPage", "Up", "C-Home", "M-x"], "? Yb RQ", 7),  # ignored, some with a bell
+    (["End", "C-s", "C-q", "C-v"], "? Yb RQ\u203c\u25c4\u25ac", 11),
+    ("\u00e9", "? Yb RQ\u203c\u25c4\u25ac\u00e9", 12),  # typed as UTF-8, kept as byte 130
+    (["C-\\"], "? Yb RQ\u203c\u25c4\u25ac\u00e9", 13),  # Right at the end types a blank
+    ("!", "? Yb RQ\u203c\u25c4\u25ac\u00e9 !", 14),
+    (["BSpace", "BSpace"], "? Yb RQ\u203c\u25c4\u25ac\u00e9", 12),
+    (["Escape"], "?", 3),
+]
+
+
+class Keys(SprintovaTest):
+    def test_editing_keys_in_the_line_editor(self):
+        for term in ("xterm-256color", "vt100"):
+            with self.subTest(term=term):
+                terminal = self.terminal("keys-%s" % term[:5])
+                terminal.start(self.program, term=term)
+                driver.wait_for_title(terminal)
+                terminal.type(" ")
+                driver.wait_for_menu(terminal)
+                for keys, row, column in EDITING:
+                    if isinstance(keys, str):
+                        terminal.type(keys)
+                    else:
+                        terminal.keys(*keys)
+                    terminal.wait_until(
+                        lambda: terminal.row(19) == row and terminal.cursor() == (True, 19, column),
+                        "%r after %r, cursor at column %d (now %r)" % (row, keys, column,
+                                                                      terminal.cursor()))
+                terminal.type("4")
+                terminal.keys("Enter")
+                terminal.wait_for_row(10, "Enter 1/8 mile time ?")
+                terminal.keys("C-c")
+                terminal.wait_for_text("Hit any key to return to system")
+                self.assertEqual(terminal.press_until_exit(), 0)
+                self.assertTerminalRestored(terminal)
+
+
+if __name__ == "__main__":
+    driver.run_tests()
