@@ -5,16 +5,12 @@
 #include <string>
 
 #include "console/test_backend.hpp"
+#include "screen_rows.hpp"
 
 namespace sprintova::console {
 namespace {
 
-std::string RowText(const Console& console, int row) {
-  std::string text;
-  for (int column = 1; column <= kColumns; ++column)
-    text.push_back(static_cast<char>(console.cell(row, column).ch));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using test_support::RowText;
 
 class ConsoleTest : public ::testing::Test {
  protected:

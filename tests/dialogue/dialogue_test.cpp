@@ -4,20 +4,17 @@
 
 #include "console/console.hpp"
 #include "console/test_backend.hpp"
+#include "screen_rows.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/time_entry.hpp"
 
 namespace sprintova::dialogue {
 namespace {
 
+using test_support::RowText;
+
 using console::CellGrid;
 using console::TestBackend;
-
-std::string Row(const CellGrid& cells, int row) {
-  std::string text;
-  for (const console::Cell& cell : cells[row - 1]) text.push_back(static_cast<char>(cell.ch));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // Runs the whole program on the keys that the test queued.
 class DialogueTest : public ::testing::Test {
@@ -44,9 +41,9 @@ TEST_F(DialogueTest, QuitAtTheMenuLeavesAnEmptyScreen) {
   backend.Type(" 0\r");
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(backend.clearedScreens.size(), 2u);  // title, menu
-  EXPECT_EQ(Row(Cleared(0), 3), "          Sprintova - Version 1.6");
-  EXPECT_EQ(Row(Cleared(1), 10), "Please choose which inputs you would like to give");
-  EXPECT_EQ(Row(Cleared(1), 19), "? 0");
+  EXPECT_EQ(RowText(Cleared(0), 3), "          Sprintova - Version 1.6");
+  EXPECT_EQ(RowText(Cleared(1), 10), "Please choose which inputs you would like to give");
+  EXPECT_EQ(RowText(Cleared(1), 19), "? 0");
   EXPECT_TRUE(console::IsBlank(Last()));
   EXPECT_EQ(cursorRow, 10);
   EXPECT_EQ(cursorColumn, 1);
@@ -70,23 +67,23 @@ TEST_F(DialogueTest, AcceptedPairShowsTheReportAndYesReturnsToTheMenu) {
   // title, menu, time entry, progress line, report, menu again: the title
   // comes only once
   ASSERT_EQ(backend.clearedScreens.size(), 6u);
-  EXPECT_EQ(Row(Cleared(2), 10), "Enter 60 ft time ? 1.50");
-  EXPECT_EQ(Row(Cleared(2), 11), "");
-  EXPECT_EQ(Row(Cleared(2), 12), "Enter 1/4 mile time ? 10.00");
-  EXPECT_EQ(Row(Cleared(3), 10), "Calculating...");
-  EXPECT_EQ(Row(Cleared(4), 23), "Again (Y/N)? y");
-  EXPECT_EQ(Row(Cleared(4), 2), "Here are my ESTIMATES:");  // moved up one row
+  EXPECT_EQ(RowText(Cleared(2), 10), "Enter 60 ft time ? 1.50");
+  EXPECT_EQ(RowText(Cleared(2), 11), "");
+  EXPECT_EQ(RowText(Cleared(2), 12), "Enter 1/4 mile time ? 10.00");
+  EXPECT_EQ(RowText(Cleared(3), 10), "Calculating...");
+  EXPECT_EQ(RowText(Cleared(4), 23), "Again (Y/N)? y");
+  EXPECT_EQ(RowText(Cleared(4), 2), "Here are my ESTIMATES:");  // moved up one row
   for (std::size_t later = 1; later < backend.clearedScreens.size(); ++later)
-    EXPECT_NE(Row(Cleared(later), 3), "          Sprintova - Version 1.6") << later;
-  EXPECT_EQ(Row(Cleared(5), 10), "Please choose which inputs you would like to give");
+    EXPECT_NE(RowText(Cleared(later), 3), "          Sprintova - Version 1.6") << later;
+  EXPECT_EQ(RowText(Cleared(5), 10), "Please choose which inputs you would like to give");
 }
 
 TEST_F(DialogueTest, NoLeavesTheReportOnViewMovedUpOneRow) {
   backend.Type(" 3\r1.50\r10.00\rn\r");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Row(Last(), 2), "Here are my ESTIMATES:");
-  EXPECT_EQ(Row(Last(), 23), "Again (Y/N)? n");
-  EXPECT_EQ(Row(Last(), 24), "");
+  EXPECT_EQ(RowText(Last(), 2), "Here are my ESTIMATES:");
+  EXPECT_EQ(RowText(Last(), 23), "Again (Y/N)? n");
+  EXPECT_EQ(RowText(Last(), 24), "");
 }
 
 TEST_F(DialogueTest, AnyAnswerButASingleYEnds) {
@@ -109,9 +106,9 @@ TEST_F(DialogueTest, RefusedPairShowsTheRejectionScreenAndReturnsToTheMenu) {
   EXPECT_EQ(Run(), 0);
   ASSERT_EQ(backend.clearedScreens.size(), 5u);
   const CellGrid& refused = Cleared(3);
-  EXPECT_EQ(Row(refused, 10), "Values NOT within reasonable range for calculation...");
-  EXPECT_EQ(Row(refused, 11), "");
-  EXPECT_EQ(Row(refused, 12), "Press Any Key To Try Again");
+  EXPECT_EQ(RowText(refused, 10), "Values NOT within reasonable range for calculation...");
+  EXPECT_EQ(RowText(refused, 11), "");
+  EXPECT_EQ(RowText(refused, 12), "Press Any Key To Try Again");
 }
 
 // Each case is a menu choice and two typed times: accepted pairs reach
@@ -140,7 +137,7 @@ TEST_F(DialogueTest, PairsThatTheFitCannotUseAreRefusedLikeImplausibleOnes) {
     console::Console console(fresh);
     EXPECT_THROW(RunProgram(console), console::ProgramEnd);
     ASSERT_GE(fresh.clearedScreens.size(), 4u);
-    const std::string shown = Row(fresh.clearedScreens[3], 10);
+    const std::string shown = RowText(fresh.clearedScreens[3], 10);
     EXPECT_EQ(shown, c.accepted ? "Calculating..."
                                 : "Values NOT within reasonable range for calculation...");
   }
@@ -152,8 +149,8 @@ TEST_F(DialogueTest, BreakAtATimePromptEndsAfterAKey) {
   backend.TypedLater();
   backend.Type("k3\r");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(Row(Last(), 10), "Enter 1/8 mile time ? *Break*");
-  EXPECT_EQ(Row(Last(), 11), "Hit any key to return to system");
+  EXPECT_EQ(RowText(Last(), 10), "Enter 1/8 mile time ? *Break*");
+  EXPECT_EQ(RowText(Last(), 11), "Hit any key to return to system");
   EXPECT_EQ(backend.clearedScreens.size(), 2u);
 }
 
@@ -182,7 +179,7 @@ TEST_F(DialogueTest, AfterARefusalTheTimesFromRestReadZeroUntilTheNextRun) {
   backend.Type("4\r300\r450\rn\r");
   EXPECT_EQ(Run(), 0);
   // 140 mph is never reached by this slow run, and 125 neither.
-  const std::string values = Row(Last(), 18);
+  const std::string values = RowText(Last(), 18);
   EXPECT_EQ(values.substr(values.size() - 19), "  :  0.0  :  0.0  :");
 }
 

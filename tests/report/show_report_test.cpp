@@ -6,19 +6,15 @@
 #include <string>
 
 #include "console/test_backend.hpp"
+#include "screen_rows.hpp"
 #include "engine/run_state.hpp"
 
 namespace sprintova::report {
 namespace {
 
-using console::Console;
+using test_support::RowText;
 
-std::string RowText(const Console& console, int row) {
-  std::string text;
-  for (int column = 1; column <= console::kColumns; ++column)
-    text.push_back(static_cast<char>(console.cell(row, column).ch));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
+using console::Console;
 
 // One letter per cell for its colours: '.' light grey, g light green, r light
 // red, c light cyan, y yellow; trailing grey cells dropped.
