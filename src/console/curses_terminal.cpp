@@ -3,31 +3,26 @@
 // however the program ends.
 //
 // Decisions that shape this file:
-// - Output is Unicode: every cell byte is drawn as its code page 437 glyph.
-//   The character type of the user's locale is taken when it is UTF-8; when
-//   it is not, C.UTF-8 is tried, since today's terminals speak UTF-8 even
-//   when the locale says otherwise. Without any UTF-8 locale, bytes outside
-//   printable ASCII show as '?'. Only LC_CTYPE is touched, never the number
-//   formats.
+// - Output is Unicode: every cell byte is drawn as its code page 437 glyph,
+//   in a UTF-8 character type where there is one (terminal_locale.hpp).
+//   Without any UTF-8 locale, bytes outside printable ASCII show as '?'.
 // - ncurses draws on the alternate screen where the terminal has one. When
 //   the program ends, the alternate screen is left and the last screen is
 //   written again onto the normal screen in plain terminfo sequences, so it
 //   stays readable with the shell's prompt below it. Without an alternate
 //   screen the screen simply stays and the cursor is put below it.
-// - Signals: the handlers for a continue and a resize only raise a flag and
-//   wake the wait through a pipe; the program thread draws the screen again
-//   inside PollKey, from the cells it was last given. Suspend, terminating
-//   and crashing signals hand the terminal back from data prepared in
-//   advance (termios and byte strings), which is all a signal handler may
-//   safely touch; suspend and termination wait while ncurses writes.
+// - Signals (terminal_signals.hpp): a continue or a resize only wakes the
+//   wait, and the screen is drawn again inside PollKey, from the cells it
+//   was last given. Suspend, terminating and crashing signals hand the
+//   terminal back from what this file prepares in advance: the bytes that
+//   leave it and the last screen as it is to stay. They are held off while
+//   ncurses writes.
 // - Everything written to the terminal goes through ncurses, which writes
 //   to the file descriptor itself, so traffic is measured from outside (the
 //   end-to-end tests let tmux copy the pane's output to a file).
 
 #include "console/curses_terminal.hpp"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -35,14 +30,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
 #include <clocale>
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +41,9 @@
 #include "console/break_signal.hpp"
 #include "console/cp437.hpp"
 #include "console/key_decode.hpp"
+#include "console/terminal_colours.hpp"
+#include "console/terminal_locale.hpp"
+#include "console/terminal_signals.hpp"
 
 // Last, and without its function-like macros, which would clash with
 // member functions of the standard library (erase, clear, move, timeout).
@@ -61,197 +55,6 @@
 namespace sprintova::console {
 
 namespace {
-
-// ---------------------------------------------------------------------------
-// What signal handlers may touch: plain data, prepared by the program thread.
-
-constexpr std::size_t kFinalCapacity = 64 * 1024;
-
-struct Rescue {
-  std::atomic<bool> armed{false};     // the terminal is ours and must be handed back
-  std::atomic<bool> restored{false};  // it has been handed back
-  termios inputModes{};
-  termios outputModes{};
-  bool haveInputModes = false;
-  bool haveOutputModes = false;
-  // sgr0, cnorm, rmkx, rmcup: what endwin would send.
-  std::array<char, 512> leave{};
-  std::size_t leaveLength = 0;
-  // The reset of the cursor shape, sent only once the shape was changed.
-  std::array<char, 64> shapeReset{};
-  std::size_t shapeResetLength = 0;
-  std::atomic<bool> shapeChanged{false};
-  // The last screen as it is to stay on the normal screen; two buffers, so
-  // that the program thread fills one while a handler may read the other.
-  std::array<std::array<char, kFinalCapacity>, 2> finalText{};
-  std::array<std::atomic<std::size_t>, 2> finalLength{};
-  std::atomic<int> finalActive{0};
-  // Resume after a suspend, any other continue, and a resize, for the
-  // program thread to act on.
-  std::atomic<bool> resumed{false};
-  std::atomic<bool> continued{false};
-  std::atomic<bool> resized{false};
-  int wakeWrite = -1;
-};
-static_assert(std::atomic<bool>::is_always_lock_free);
-static_assert(std::atomic<std::size_t>::is_always_lock_free);
-
-Rescue rescue;
-std::array<struct sigaction, NSIG> previousActions{};
-std::terminate_handler previousTerminate = nullptr;
-
-constexpr int kWakeSignals[] = {SIGCONT, SIGWINCH};
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-// Held off while ncurses writes: the handlers of these write themselves.
-constexpr int kHeldSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal that has gone away
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
-void PutModesBack() {
-  if (rescue.haveOutputModes) tcsetattr(STDOUT_FILENO, TCSADRAIN, &rescue.outputModes);
-  if (rescue.haveInputModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &rescue.inputModes);
-}
-
-// Async-signal-safe, as are all that follow: the terminal as endwin leaves it.
-void LeaveTerminal() {
-  if (rescue.shapeChanged.load())
-    WriteAll(STDOUT_FILENO, rescue.shapeReset.data(), rescue.shapeResetLength);
-  WriteAll(STDOUT_FILENO, rescue.leave.data(), rescue.leaveLength);
-}
-
-// The terminal handed back for good, with the last screen left on it.
-void RestoreTerminalNow() {
-  if (!rescue.armed.load() || rescue.restored.exchange(true)) return;
-  LeaveTerminal();
-  int active = rescue.finalActive.load();
-  WriteAll(STDOUT_FILENO, rescue.finalText[active].data(), rescue.finalLength[active].load());
-  PutModesBack();
-}
-
-void Wake() {
-  if (rescue.wakeWrite >= 0) {
-    char byte = 0;
-    [[maybe_unused]] ssize_t ignored = write(rescue.wakeWrite, &byte, 1);
-  }
-}
-
-extern "C" void OnWakeSignal(int number) {
-  int savedErrno = errno;
-  if (number == SIGCONT) rescue.continued.store(true);
-  if (number == SIGWINCH) rescue.resized.store(true);
-  Wake();
-  errno = savedErrno;
-}
-
-// Ctrl+Z: the terminal goes back to the shell as it was found and the
-// process stops, here in the handler, at once, so that a quick fg never
-// finds it still on its way to stopping. The program thread draws the
-// screen again once the process is continued.
-extern "C" void OnSuspendSignal(int number) {
-  int savedErrno = errno;
-  bool ours = rescue.armed.load() && !rescue.restored.load();
-  if (ours) {
-    LeaveTerminal();
-    PutModesBack();
-  }
-  struct sigaction stop {};
-  struct sigaction mine {};
-  stop.sa_handler = SIG_DFL;
-  sigemptyset(&stop.sa_mask);
-  sigaction(number, &stop, &mine);
-  sigset_t suspend;
-  sigset_t before;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, number);
-  sigprocmask(SIG_UNBLOCK, &suspend, &before);
-  raise(number);
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  sigaction(number, &mine, nullptr);
-  if (ours) {
-    rescue.resumed.store(true);
-    Wake();
-  }
-  errno = savedErrno;
-}
-
-// Terminate, hang-up and quit end the program with the usual status.
-extern "C" void OnEndSignal(int number) {
-  RestoreTerminalNow();
-  _exit(128 + number);
-}
-
-// A crash hands the terminal back, then dies as it would have without us
-// (or as a sanitizer that was there first would report it).
-extern "C" void OnCrashSignal(int number) {
-  RestoreTerminalNow();
-  sigaction(number, &previousActions[static_cast<std::size_t>(number)], nullptr);
-  raise(number);
-}
-
-void OnTerminate() {
-  RestoreTerminalNow();
-  if (previousTerminate) previousTerminate();
-  std::abort();
-}
-
-// The handlers also hold off SIGTTOU: when the shell has already taken the
-// terminal back (it may, once another process of the job has stopped), the
-// terminal is still put right instead of this process stopping half-way.
-void Catch(int number, void (*handler)(int), struct sigaction* previous) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGTTOU);
-  action.sa_flags = 0;  // no SA_RESTART: a signal cuts the wait short
-  sigaction(number, &action, previous);
-}
-
-void InstallHandlers() {
-  auto previous = [](int number) { return &previousActions[static_cast<std::size_t>(number)]; };
-  for (int number : kWakeSignals) Catch(number, OnWakeSignal, previous(number));
-  Catch(SIGTSTP, OnSuspendSignal, previous(SIGTSTP));
-  for (int number : kEndSignals) Catch(number, OnEndSignal, previous(number));
-  for (int number : kCrashSignals) Catch(number, OnCrashSignal, previous(number));
-  previousTerminate = std::set_terminate(OnTerminate);
-}
-
-void UninstallHandlers() {
-  auto restore = [](int number) {
-    sigaction(number, &previousActions[static_cast<std::size_t>(number)], nullptr);
-  };
-  for (int number : kWakeSignals) restore(number);
-  restore(SIGTSTP);
-  for (int number : kEndSignals) restore(number);
-  for (int number : kCrashSignals) restore(number);
-  std::set_terminate(previousTerminate);
-}
-
-// Holds off the terminating and suspending signals while ncurses writes, so
-// that their handlers never land in the middle of an escape sequence.
-class EndSignalsHeld {
- public:
-  EndSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int number : kHeldSignals) sigaddset(&held, number);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
 
 // ---------------------------------------------------------------------------
 // Terminal capabilities.
@@ -291,31 +94,13 @@ std::string Parameterised(const std::string& format, int first, int second) {
   return text ? WithoutPadding(text) : std::string{};
 }
 
-bool LocaleIsUtf8() {
-  std::string codeset = nl_langinfo(CODESET);
-  for (char& c : codeset) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return codeset == "UTF-8" || codeset == "UTF8";
-}
-
-// The user's character type when it is UTF-8, else the first UTF-8 one that
-// the system has. True when one was found.
-bool ChooseUtf8Locale() {
-  if (std::setlocale(LC_CTYPE, "") && LocaleIsUtf8()) return true;
-  for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
-    if (std::setlocale(LC_CTYPE, name) && LocaleIsUtf8()) return true;
-  std::setlocale(LC_CTYPE, "");
-  return false;
-}
-
 bool VisibleCell(const Cell& cell) {
   return (cell.ch != ' ' && cell.ch != 0 && cell.ch != 0xFF) || (cell.attribute & 0x70) != 0;
 }
 
-// The PC's colour order (blue before red) against the terminal's.
-constexpr short kTerminalColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-enum class Palette { Mono, Eight, Sixteen };
+// The looks are given in the terminal's colour numbers, which are curses's.
+static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YELLOW == 3 &&
+              COLOR_BLUE == 4 && COLOR_MAGENTA == 5 && COLOR_CYAN == 6 && COLOR_WHITE == 7);
 
 constexpr std::string_view kNoticeFormat[] = {"Sprintova needs 80 x 25;", "this terminal is "};
 
@@ -394,13 +179,9 @@ void CursesTerminal::Start() {
   SetUpColours();
   SetUpGlyphs();
   SetUpKeys();
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_NONBLOCK | O_CLOEXEC) == 0) {
-    wakeRead_ = pipeEnds[0];
-    rescue.wakeWrite = pipeEnds[1];
-  }
+  wakeRead_ = OpenWakePipe();
   PrepareRescue();
-  rescue.armed.store(true);
+  ArmTerminalRestore();
   Resize();
 }
 
@@ -443,20 +224,15 @@ void CursesTerminal::SetUpColours() {
   for (auto& row : pairs_) row.fill(-1);
 
   for (int attribute = 0; attribute < 256; ++attribute) {
-    int fg = attribute & 15;
-    int bg = (attribute >> 4) & 7;
+    TerminalLook look = LookOf(static_cast<std::uint8_t>(attribute), palette_);
     std::string text = resetAttributes_;
-    if (palette_ == Palette::Sixteen) {
-      text += Parameterised(foreground, kTerminalColour[fg & 7] + (fg >= 8 ? 8 : 0));
-    } else if (palette_ == Palette::Eight) {
-      if (fg >= 8) text += bold;
-      text += Parameterised(foreground, kTerminalColour[fg & 7]);
-    } else {
-      if (fg >= 8) text += bold;
-      if (bg != 0) text += reverse;
+    if (look.bold) text += bold;
+    if (look.reverse) text += reverse;
+    if (palette_ != Palette::Mono) {
+      text += Parameterised(foreground, look.foreground);
+      text += Parameterised(background, look.background);
     }
-    if (palette_ != Palette::Mono) text += Parameterised(background, kTerminalColour[bg]);
-    if (attribute & 0x80) text += blink;
+    if (look.blink) text += blink;
     attributeText_[attribute] = text;
   }
 }
@@ -498,14 +274,9 @@ void CursesTerminal::SetUpKeys() {
 void CursesTerminal::PrepareRescue() {
   std::string leave = resetAttributes_ + WithoutPadding(Capability("cnorm")) +
                       WithoutPadding(Capability("rmkx")) + WithoutPadding(Capability("rmcup"));
-  leave.resize(std::min(leave.size(), rescue.leave.size()));
-  std::copy(leave.begin(), leave.end(), rescue.leave.begin());
-  rescue.leaveLength = leave.size();
+  PrepareLeaveSequence(leave);
   enterTerminal_ = WithoutPadding(Capability("smcup")) + WithoutPadding(Capability("smkx"));
-  std::string shapeReset = WithoutPadding(Capability("Se"));
-  if (shapeReset.size() > rescue.shapeReset.size()) shapeReset.clear();
-  std::copy(shapeReset.begin(), shapeReset.end(), rescue.shapeReset.begin());
-  rescue.shapeResetLength = shapeReset.size();
+  PrepareCursorShapeReset(WithoutPadding(Capability("Se")));
   PublishFinalText();
 }
 
@@ -526,25 +297,12 @@ short CursesTerminal::PairFor(short foreground, short background) {
 }
 
 void CursesTerminal::PutCell(int row, int column, const Cell& cell) {
-  int fg = cell.attribute & 15;
-  int bg = (cell.attribute >> 4) & 7;
-  attr_t attributes = (cell.attribute & 0x80) ? A_BLINK : A_NORMAL;
-  short pair = 0;
-  wchar_t text[2] = {glyph_[cell.ch], L'\0'};
-  switch (palette_) {
-    case Palette::Sixteen:
-      pair = PairFor(static_cast<short>(kTerminalColour[fg & 7] + (fg >= 8 ? 8 : 0)), kTerminalColour[bg]);
-      break;
-    case Palette::Eight:
-      pair = PairFor(kTerminalColour[fg & 7], kTerminalColour[bg]);
-      if (fg >= 8) attributes |= A_BOLD;
-      break;
-    case Palette::Mono:
-      if (fg >= 8) attributes |= A_BOLD;
-      if (bg != 0) attributes |= A_REVERSE;
-      if (fg == bg) text[0] = L' ';  // the same colour on itself hides the character
-      break;
-  }
+  TerminalLook look = LookOf(cell.attribute, palette_);
+  attr_t attributes = look.blink ? A_BLINK : A_NORMAL;
+  if (look.bold) attributes |= A_BOLD;
+  if (look.reverse) attributes |= A_REVERSE;
+  short pair = palette_ == Palette::Mono ? 0 : PairFor(look.foreground, look.background);
+  wchar_t text[2] = {look.hidden ? L' ' : glyph_[cell.ch], L'\0'};
   cchar_t shown;
   setcchar(&shown, text, attributes, pair, nullptr);
   mvwadd_wch(stdscr, row, column, &shown);
@@ -559,7 +317,7 @@ std::string CursesTerminal::ShowCursor(CursorView cursor) {
     } else if (!cursorShapeFormat_.empty()) {
       // Underline for overwrite and a block for insert, as the PC shows them.
       shape = Parameterised(cursorShapeFormat_, cursor.shape == CursorShape::Insert ? 1 : 3);
-      rescue.shapeChanged.store(true);
+      NoteCursorShapeChanged();
       curs_set(1);
     } else if (cursor.shape == CursorShape::Insert) {
       if (curs_set(2) == ERR) curs_set(1);
@@ -607,7 +365,7 @@ void CursesTerminal::Draw() {
   if (fullRedraw_) clearok(curscr, TRUE);
   std::string shape = ShowCursor(cursor_);
   wrefresh(stdscr);
-  WriteAll(STDOUT_FILENO, shape.data(), shape.size());
+  WriteToTerminal(shape);
   shownCursor_ = cursor_;
   fullRedraw_ = false;
 }
@@ -672,12 +430,7 @@ std::string CursesTerminal::FinalText() const {
 }
 
 void CursesTerminal::PublishFinalText() {
-  std::string text = FinalText();
-  int next = 1 - rescue.finalActive.load();
-  std::size_t length = std::min(text.size(), kFinalCapacity);
-  std::copy_n(text.begin(), length, rescue.finalText[next].begin());
-  rescue.finalLength[next].store(length);
-  rescue.finalActive.store(next);
+  PublishFinalScreen(FinalText());
 }
 
 // ---------------------------------------------------------------------------
@@ -728,9 +481,7 @@ std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
     return std::nullopt;
   }
   if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
-    char drained[64];
-    while (read(wakeRead_, drained, sizeof drained) > 0) {
-    }
+    DrainWakePipe(wakeRead_);
     HandleEvents();
   }
   if (watched[0].revents & POLLIN) {
@@ -747,12 +498,9 @@ std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
 }
 
 void CursesTerminal::HandleEvents() {
-  if (rescue.resumed.exchange(false)) {
-    rescue.continued.store(false);
-    ReturnFromShell();
-  }
-  if (rescue.continued.exchange(false)) Resume();
-  if (rescue.resized.exchange(false)) Resize();
+  if (TakeReturnFromShell()) ReturnFromShell();
+  if (TakeContinue()) Resume();
+  if (TakeResize()) Resize();
 }
 
 // Back from a suspend: the terminal is as the shell had it, while ncurses
@@ -760,7 +508,7 @@ void CursesTerminal::HandleEvents() {
 void CursesTerminal::ReturnFromShell() {
   {
     EndSignalsHeld held;
-    WriteAll(STDOUT_FILENO, enterTerminal_.data(), enterTerminal_.size());
+    WriteToTerminal(enterTerminal_);
     // The shell left plain attributes and a visible cursor; ncurses is told
     // so by a change it has to send out in full.
     vid_attr(A_BOLD, 0, nullptr);
@@ -797,21 +545,17 @@ void CursesTerminal::Resize() {
 CursesTerminal::~CursesTerminal() {
   {
     EndSignalsHeld held;
-    if (rescue.armed.load() && !rescue.restored.exchange(true)) {
+    if (ClaimTerminalRestore()) {
       endwin();
-      if (rescue.shapeChanged.load())
-        WriteAll(STDOUT_FILENO, rescue.shapeReset.data(), rescue.shapeResetLength);
-      std::string text = FinalText();
-      WriteAll(STDOUT_FILENO, text.data(), text.size());
-      PutModesBack();
+      WriteCursorShapeReset();
+      WriteToTerminal(FinalText());
+      PutTerminalModesBack();
     }
-    rescue.armed.store(false);
+    DisarmTerminalRestore();
     delscreen(screen_);
   }
-  UninstallHandlers();
-  if (wakeRead_ >= 0) close(wakeRead_);
-  if (rescue.wakeWrite >= 0) close(rescue.wakeWrite);
-  rescue.wakeWrite = -1;
+  UninstallTerminalSignals();
+  CloseWakePipe(wakeRead_);
 }
 
 }  // namespace
@@ -829,15 +573,13 @@ std::unique_ptr<Backend> OpenCursesTerminal() {
   del_curterm(cur_term);
   if (!addressable) return nullptr;
 
-  rescue.restored.store(false);
-  rescue.haveInputModes = tcgetattr(STDIN_FILENO, &rescue.inputModes) == 0;
-  rescue.haveOutputModes = tcgetattr(STDOUT_FILENO, &rescue.outputModes) == 0;
+  SaveTerminalModes();
   std::string startLocale = std::setlocale(LC_CTYPE, nullptr);
   bool utf8 = ChooseUtf8Locale();
 
   // Ours first, so that ncurses leaves these signals alone.
   InstallBreakSignal();
-  InstallHandlers();
+  InstallTerminalSignals();
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen != nullptr) {
@@ -845,8 +587,8 @@ std::unique_ptr<Backend> OpenCursesTerminal() {
     terminal->Start();
     return terminal;
   }
-  UninstallHandlers();
-  PutModesBack();
+  UninstallTerminalSignals();
+  PutTerminalModesBack();
   std::setlocale(LC_CTYPE, startLocale.c_str());
   return nullptr;
 }

@@ -21,11 +21,8 @@ class Costs(SprintovaTest):
                 self.measure_traffic(term)
 
     def measure_traffic(self, term):
-        terminal = self.terminal("traffic-%s" % term[:5])
-        terminal.start(self.program, term=term)
-        driver.wait_for_title(terminal)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
+        terminal = self.start_program("traffic-%s" % term[:5], term=term)
+        driver.answer_title(terminal)
         terminal.type("3")
         terminal.wait_for_row(19, "? 3")
         recording = terminal.start_recording("traffic.bytes")
@@ -41,12 +38,7 @@ class Costs(SprintovaTest):
 
         terminal.keys("BSpace")
         terminal.wait_for_row(19, "? 3")
-        terminal.keys("Enter")
-        terminal.wait_for_row(10, "Enter 60 ft time ?")
-        terminal.type("1.50")
-        terminal.keys("Enter")
-        terminal.wait_for_row(12, "Enter 1/4 mile time ?")
-        terminal.type("10.00")
+        driver.type_the_times(terminal)
         terminal.wait_for_row(12, "Enter 1/4 mile time ? 10.00")
         before_results = terminal.settled_size(recording)
         terminal.keys("Enter")
@@ -57,25 +49,19 @@ class Costs(SprintovaTest):
         self.assertGreater(results, 0)
         self.assertLessEqual(results, RESULTS_SCREEN_BUDGET)
 
-        terminal.type("n")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        self.assertAnswerEnds(terminal, "n")
 
     def test_the_cursor_shape_follows_the_insert_mode_and_the_bell_rings(self):
         terminal = self.terminal("shape")
         recording = terminal.start_recording("shape.bytes")
         terminal.start(self.program)
-        driver.wait_for_title(terminal)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
+        driver.answer_title(terminal)
         terminal.keys("IC")
         terminal.type("7")
         terminal.wait_for_row(19, "? 7")
         terminal.keys("Up")  # not a key of the line editor: the bell
         terminal.wait_until(lambda: b"\x07" in open(recording, "rb").read(), "the bell")
-        terminal.keys("C-c")
-        terminal.wait_for_text("Hit any key to return to system")
-        self.assertEqual(terminal.press_until_exit(), 0)
+        self.assertBreakEnds(terminal)
         terminal.wait_for_prompt()
         with open(recording, "rb") as handle:
             written = handle.read()
@@ -87,19 +73,16 @@ class Costs(SprintovaTest):
         self.assertTrue(0 <= overwrite < insert < reset, (overwrite, insert, reset))
 
     def test_waiting_at_the_title_uses_no_measurable_cpu(self):
-        terminal = self.terminal("idle")
-        pid = terminal.start(self.program)
+        terminal = self.start_program("idle")
+        pid = terminal.program_pid()
         driver.wait_for_title(terminal)
         before = terminal.cpu_seconds(pid)
         time.sleep(IDLE_SECONDS)  # the measured interval, not a synchronisation
         used = terminal.cpu_seconds(pid) - before
         print("\nCPU seconds used in %.0f s at the title: %.3f" % (IDLE_SECONDS, used))
         self.assertLess(used, IDLE_CPU_BUDGET)
-        terminal.type("x")
-        driver.wait_for_menu(terminal)
-        terminal.type("0")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        driver.answer_title(terminal, "x")
+        self.assertAnswerEnds(terminal, "0")
 
 
 if __name__ == "__main__":

@@ -2,43 +2,23 @@
 leaves the last screen on the normal screen, with the shell's prompt below."""
 
 import os
-import re
 import signal
 
 import tmux_driver as driver
 from tmux_driver import MENU_BLOCK, SprintovaTest
 
 
-def answer_a_calculation(terminal):
-    driver.wait_for_title(terminal)
-    terminal.type(" ")
-    driver.wait_for_menu(terminal)
-    terminal.type("3")
-    terminal.keys("Enter")
-    terminal.wait_for_row(10, "Enter 60 ft time ?")
-    terminal.type("1.50")
-    terminal.keys("Enter")
-    terminal.wait_for_row(12, "Enter 1/4 mile time ?")
-    terminal.type("10.00")
-    terminal.keys("Enter")
-    terminal.wait_for_row(24, "Again (Y/N)?")
-
-
 def colour_codes(rows):
     """The SGR parameters that occur in `rows`, apart from resets and the
     light grey on black that tmux reports only where it begins."""
-    codes = set()
-    for row in rows:
-        for group in re.findall(r"\x1b\[([0-9;]*)m", row):
-            codes.update(group.split(";"))
-    return codes - {"", "0", "39", "49", "37", "40"}
+    return driver.sgr_codes(rows) - {"0", "39", "49", "37", "40"}
 
 
 class Ends(SprintovaTest):
     def test_results_stay_on_the_normal_screen_after_no(self):
-        terminal = self.terminal("stays")
-        terminal.start(self.program)
-        answer_a_calculation(terminal)
+        terminal = self.start_program("stays")
+        driver.answer_title(terminal)
+        driver.run_to_results(terminal)
         terminal.type("n")
         shown = terminal.wait_for_row(24, "Again (Y/N)? n")
         shown_colours = colour_codes(terminal.screen_with_colours()[1:24])
@@ -46,9 +26,8 @@ class Ends(SprintovaTest):
         terminal.keys("Enter")
         self.assertEqual(terminal.wait_for_exit(), 0)
         self.assertTerminalRestored(terminal)
-        terminal.wait_for_prompt()
+        rows = terminal.wait_for_prompt()
         self.assertFalse(terminal.alternate_screen())
-        rows = terminal.screen()
         # The program started on a cleared screen. The results stay, moved up
         # by one row as the answer's line end scrolled them, and the prompt
         # takes the row where the cursor stood.
@@ -57,17 +36,11 @@ class Ends(SprintovaTest):
         self.assertEqual(colour_codes(terminal.screen_with_colours()[0:23]), shown_colours)
 
     def test_quit_at_the_menu_leaves_an_empty_screen(self):
-        terminal = self.terminal("quit")
-        terminal.start(self.program)
-        driver.wait_for_title(terminal)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
-        terminal.type("0")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        terminal = self.start_program("quit")
+        driver.answer_title(terminal)
+        self.assertAnswerEnds(terminal, "0")
         self.assertTerminalRestored(terminal)
-        terminal.wait_for_prompt()
-        rows = terminal.screen()
+        rows = terminal.wait_for_prompt()
         # The screen was cleared with the cursor on row 10: nine empty rows,
         # then the prompt where the cursor stood.
         self.assertEqual(rows[0:9], [""] * 9)
@@ -86,23 +59,19 @@ class Ends(SprintovaTest):
         ]
         for number, status in cases:
             with self.subTest(signal=number.name):
-                terminal = self.terminal("signal-%d" % number)
-                pid = terminal.start(self.program)
-                driver.wait_for_title(terminal)
-                terminal.type(" ")
-                driver.wait_for_menu(terminal)
+                terminal = self.start_program("signal-%d" % number)
+                driver.answer_title(terminal)
                 terminal.type("42")
                 terminal.wait_for_row(19, "? 42")
-                os.kill(pid, number)
+                os.kill(terminal.program_pid(), number)
                 ended = terminal.wait_for_exit()
                 self.assertTerminalRestored(terminal)
-                terminal.wait_for_prompt()
+                rows = terminal.wait_for_prompt()
                 self.assertFalse(terminal.alternate_screen())
                 if status is None:  # a sanitizer's report may fill the screen
                     self.assertNotEqual(ended, 0)
                     continue
                 self.assertEqual(ended, status)
-                rows = terminal.screen()
                 start = rows.index(MENU_BLOCK[0])
                 self.assertEqual(rows[start:start + 9], MENU_BLOCK)
                 self.assertEqual(rows[start + 9], "? 42")

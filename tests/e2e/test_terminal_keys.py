@@ -35,11 +35,8 @@ class Keys(SprintovaTest):
     def test_editing_keys_in_the_line_editor(self):
         for term in ("xterm-256color", "vt100"):
             with self.subTest(term=term):
-                terminal = self.terminal("keys-%s" % term[:5])
-                terminal.start(self.program, term=term)
-                driver.wait_for_title(terminal)
-                terminal.type(" ")
-                driver.wait_for_menu(terminal)
+                terminal = self.start_program("keys-%s" % term[:5], term=term)
+                driver.answer_title(terminal)
                 for keys, row, column in EDITING:
                     if isinstance(keys, str):
                         terminal.type(keys)
@@ -49,12 +46,9 @@ class Keys(SprintovaTest):
                         lambda: terminal.row(19) == row and terminal.cursor() == (True, 19, column),
                         "%r after %r, cursor at column %d (now %r)" % (row, keys, column,
                                                                       terminal.cursor()))
-                terminal.type("4")
-                terminal.keys("Enter")
+                terminal.answer("4")
                 terminal.wait_for_row(10, "Enter 1/8 mile time ?")
-                terminal.keys("C-c")
-                terminal.wait_for_text("Hit any key to return to system")
-                self.assertEqual(terminal.press_until_exit(), 0)
+                self.assertBreakEnds(terminal)
                 self.assertTerminalRestored(terminal)
 
 

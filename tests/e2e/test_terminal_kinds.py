@@ -2,34 +2,8 @@
 terminal without colours still shows everything, and one that cannot place
 the cursor gets the plain, scriptable output of a pipe."""
 
-import re
-
 import tmux_driver as driver
 from tmux_driver import MENU_BLOCK, SprintovaTest
-
-
-def sgr_codes(rows):
-    codes = set()
-    for row in rows:
-        for group in re.findall(r"\x1b\[([0-9;]*)m", row):
-            codes.update(code for code in group.split(";") if code)
-    return codes
-
-
-def run_to_results(terminal):
-    driver.wait_for_title(terminal)
-    terminal.type(" ")
-    driver.wait_for_menu(terminal)
-    terminal.type("3")
-    terminal.keys("Enter")
-    terminal.wait_for_row(10, "Enter 60 ft time ?")
-    terminal.type("1.50")
-    terminal.keys("Enter")
-    terminal.wait_for_row(12, "Enter 1/4 mile time ?")
-    terminal.type("10.00")
-    terminal.keys("Enter")
-    return terminal.wait_for_row(24, "Again (Y/N)?")
-
 
 BRIGHT = {str(code) for code in range(90, 98)} | {str(code) for code in range(100, 108)}
 COLOURS = {str(code) for code in range(30, 38)} | {str(code) for code in range(40, 48)}
@@ -37,54 +11,39 @@ COLOURS = {str(code) for code in range(30, 38)} | {str(code) for code in range(4
 
 class Kinds(SprintovaTest):
     def test_eight_colours_show_bright_as_bold(self):
-        terminal = self.terminal("xterm")
-        terminal.start(self.program, term="xterm")
-        run_to_results(terminal)
+        terminal = self.start_program("xterm", term="xterm")
+        driver.answer_title(terminal)
+        driver.run_to_results(terminal)
         self.assertTrue(terminal.alternate_screen())
-        codes = sgr_codes(terminal.screen_with_colours())
+        codes = driver.sgr_codes(terminal.screen_with_colours())
         self.assertTrue({"1", "32", "31", "36", "33", "37", "40"} <= codes, sorted(codes))
         self.assertFalse(codes & BRIGHT, sorted(codes))
-        terminal.type("n")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        self.assertAnswerEnds(terminal, "n")
         self.assertTerminalRestored(terminal)
 
     def test_a_terminal_without_colours_in_a_plain_locale(self):
-        terminal = self.terminal("vt100")
         # LC_ALL=C: the code page's glyphs still show, through C.UTF-8.
-        terminal.start(self.program, term="vt100", LC_ALL="C")
+        terminal = self.start_program("vt100", term="vt100", LC_ALL="C")
         rows = driver.wait_for_title(terminal)
         for number, text in driver.TITLE_ROWS.items():
             self.assertEqual(rows[number - 1], text)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
+        driver.answer_title(terminal)
         terminal.keys("C-v")  # byte 22, whose glyph is a bar
         terminal.wait_for_row(19, "? \u25ac")
         terminal.keys("Escape")
         terminal.wait_for_row(19, "?")
-        terminal.type("9")
-        terminal.keys("Enter")
+        terminal.answer("9")
         terminal.wait_for_screen(lambda rows: rows[13] == "? 9" and rows[23] == "?",
                                  "the menu again below the answer")
-        terminal.type("3")
-        terminal.keys("Enter")
-        terminal.wait_for_row(10, "Enter 60 ft time ?")
-        terminal.type("1.50")
-        terminal.keys("Enter")
-        terminal.wait_for_row(12, "Enter 1/4 mile time ?")
-        terminal.type("10.00")
-        terminal.keys("Enter")
-        shown = terminal.wait_for_row(24, "Again (Y/N)?")
+        shown = driver.run_to_results(terminal)
         self.assertIn("138.9", shown[12])
-        codes = sgr_codes(terminal.screen_with_colours())
+        codes = driver.sgr_codes(terminal.screen_with_colours())
         self.assertIn("1", codes)  # the numbers stand out in bold
         self.assertFalse(codes & (COLOURS | BRIGHT), sorted(codes))
 
-        terminal.type("n")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        self.assertAnswerEnds(terminal, "n")
         self.assertTerminalRestored(terminal)
-        rows = terminal.wait_for_prompt() and terminal.screen()
+        rows = terminal.wait_for_prompt()
         # Without an alternate screen the last screen simply stays, and the
         # prompt follows right below it.
         self.assertEqual(rows[0:22], shown[1:23])
@@ -94,20 +53,18 @@ class Kinds(SprintovaTest):
     def test_terminals_that_cannot_place_the_cursor_run_as_a_pipe(self):
         for term in ("dumb", "sprintova-unknown-terminal"):
             with self.subTest(term=term):
-                terminal = self.terminal("headless-%s" % term[:4])
-                terminal.start(self.program, term=term)
+                terminal = self.start_program("headless-%s" % term[:4], term=term)
                 # The terminal keeps its line discipline: the answers go in
                 # as one line, and each finished screen comes out as text.
-                terminal.type(" 0")
-                terminal.keys("Enter")
-                self.assertEqual(terminal.wait_for_exit(), 0)
+                self.assertAnswerEnds(terminal, " 0")
                 self.assertTerminalRestored(terminal)
-                rows = terminal.wait_for_prompt() and terminal.screen()
+                rows = terminal.wait_for_prompt()
                 self.assertFalse(terminal.alternate_screen())
                 self.assertIn(MENU_BLOCK[0], rows)
                 self.assertIn("? 0", rows)
                 history = terminal.tmux("capture-pane", "-p", "-S", "-60", "-t", "e2e")
                 self.assertIn(driver.TITLE_ROWS[3] + "\n", history)
+
 
 if __name__ == "__main__":
     driver.run_tests()

@@ -9,9 +9,7 @@ class SuspendAndResize(SprintovaTest):
     def test_suspend_and_resume_in_the_line_editor(self):
         terminal = self.terminal("suspend")
         terminal.start_from_shell(self.program)
-        driver.wait_for_title(terminal)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
+        driver.answer_title(terminal)
         terminal.type("12")
         terminal.keys("Left")
         terminal.wait_until(lambda: terminal.cursor() == (True, 19, 4), "the edit cursor on the 2")
@@ -33,28 +31,23 @@ class SuspendAndResize(SprintovaTest):
         terminal.type("3")
         terminal.wait_for_row(19, "? 13")
         terminal.keys("Enter")
-        expected = [""] * 4 + MENU_BLOCK + ["? 13"] + MENU_BLOCK + ["?", ""]
+        expected = driver.menu_below_answer("13")
         terminal.wait_for_screen(lambda rows: rows == expected, "the menu again below the answer")
-        terminal.type("0")
-        terminal.keys("Enter")
+        terminal.answer("0")
         self.assertEqual(terminal.record_end(), 0)
         self.assertTerminalRestored(terminal)
 
     def test_a_small_terminal_shows_a_notice_and_keys_still_work(self):
-        terminal = self.terminal("resize")
-        terminal.start(self.program)
-        driver.wait_for_title(terminal)
-        terminal.type(" ")
-        driver.wait_for_menu(terminal)
+        terminal = self.start_program("resize")
+        driver.answer_title(terminal)
 
         terminal.resize(60, 20)
         rows = terminal.wait_for_text("60 x 20")
         self.assertIn("80 x 25", "\n".join(rows))
-        terminal.type("5")
-        terminal.keys("Enter")
+        terminal.answer("5")
         terminal.type("4")  # typed ahead of the redrawn menu's marker
         terminal.resize(80, 25)
-        expected = [""] * 4 + MENU_BLOCK + ["? 5"] + MENU_BLOCK + ["? 4", ""]
+        expected = driver.menu_below_answer("5", marker="? 4")
         terminal.wait_for_screen(lambda rows: rows == expected, "the whole screen back")
         self.assertEqual(terminal.cursor(), (True, 24, 4))
 
@@ -65,9 +58,7 @@ class SuspendAndResize(SprintovaTest):
         self.assertEqual(rows[25:], [""] * 5)
 
         terminal.keys("BSpace")
-        terminal.type("0")
-        terminal.keys("Enter")
-        self.assertEqual(terminal.wait_for_exit(), 0)
+        self.assertAnswerEnds(terminal, "0")
         self.assertTerminalRestored(terminal)
 
 

@@ -15,6 +15,7 @@ deadline passes; nothing relies on a fixed sleep to synchronise.
 
 import itertools
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -150,11 +151,15 @@ class Terminal:
                                     "%r on the screen" % text, timeout)
 
     def wait_for_prompt(self, timeout=DEFAULT_TIMEOUT):
-        """The shell's prompt as the last non-empty row, with the cursor behind it."""
+        """The shell's prompt as the last non-empty row, with the cursor behind
+        it; returns the screen."""
         def ready():
-            rows = [row for row in self.screen() if row]
+            screen = self.screen()
+            rows = [row for row in screen if row]
             visible, row, column = self.cursor()
-            return bool(rows) and rows[-1] == PROMPT.rstrip() and column == len(PROMPT) + 1
+            if rows and rows[-1] == PROMPT.rstrip() and column == len(PROMPT) + 1:
+                return screen
+            return None
         return self.wait_until(ready, "the shell's prompt", timeout)
 
     # -- typing ----------------------------------------------------------------
@@ -167,9 +172,13 @@ class Terminal:
         """Presses keys by their tmux names (Enter, C-c, Home, F1...)."""
         self.tmux("send-keys", "-t", "e2e", *names)
 
-    def shell(self, command):
-        self.type(command)
+    def answer(self, text):
+        """Types `text` and presses Enter."""
+        self.type(text)
         self.keys("Enter")
+
+    def shell(self, command):
+        self.answer(command)
 
     def resize(self, columns, rows):
         self.tmux("resize-window", "-t", "e2e", "-x", str(columns), "-y", str(rows))
@@ -319,6 +328,25 @@ MENU_BLOCK = [
 ]
 
 
+END_PROMPT = "Hit any key to return to system"
+
+
+def menu_below_answer(answer, marker="?"):
+    """The whole screen once an answer that is no choice has been sent at a
+    fresh menu: ten rows past row 19 scroll the screen up by five, and the
+    menu stands again below the answer, with `marker` on row 24."""
+    return [""] * 4 + MENU_BLOCK + ["? " + answer] + MENU_BLOCK + [marker, ""]
+
+
+def sgr_codes(rows):
+    """The SGR parameters that occur in `rows`."""
+    codes = set()
+    for row in rows:
+        for group in re.findall(r"\x1b\[([0-9;]*)m", row):
+            codes.update(code for code in group.split(";") if code)
+    return codes
+
+
 def title_is_shown(rows):
     return rows[2] == TITLE_ROWS[3] and rows[21] == TITLE_ROWS[22]
 
@@ -331,6 +359,32 @@ def wait_for_menu(terminal):
     """The menu of a fresh menu entry: rows 10..18 and the marker on row 19."""
     return terminal.wait_for_screen(
         lambda rows: rows[9:18] == MENU_BLOCK and rows[18] == "?", "the menu at row 10")
+
+
+def answer_title(terminal, key=" "):
+    """Waits for the title screen, presses `key` and waits for the menu."""
+    wait_for_title(terminal)
+    terminal.type(key)
+    return wait_for_menu(terminal)
+
+
+def type_the_times(terminal):
+    """With choice 3 typed at the menu: sends it, answers 1.50 for the 60 ft
+    time and types 10.00 for the 1/4 mile time, not yet sent."""
+    terminal.keys("Enter")
+    terminal.wait_for_row(10, "Enter 60 ft time ?")
+    terminal.answer("1.50")
+    terminal.wait_for_row(12, "Enter 1/4 mile time ?")
+    terminal.type("10.00")
+
+
+def run_to_results(terminal):
+    """From the menu, a whole calculation (choice 3, 1.50 and 10.00) up to
+    the results screen's question; returns that screen."""
+    terminal.type("3")
+    type_the_times(terminal)
+    terminal.keys("Enter")
+    return terminal.wait_for_row(24, "Again (Y/N)?")
 
 
 PROGRAM = None
@@ -348,9 +402,28 @@ class SprintovaTest(unittest.TestCase):
         self.addCleanup(terminal.close)
         return terminal
 
+    def start_program(self, name, term="xterm-256color", **environment):
+        """A new terminal with the program started in it (see Terminal.start)."""
+        terminal = self.terminal(name)
+        terminal.start(self.program, term=term, **environment)
+        return terminal
+
     def assertTerminalRestored(self, terminal):
         before, after = terminal.terminal_settings()
         self.assertEqual(after, before, "stty -g differs after the program ended")
+
+    def assertAnswerEnds(self, terminal, text):
+        """Answering `text` ends the program with status 0."""
+        terminal.answer(text)
+        self.assertEqual(terminal.wait_for_exit(), 0)
+
+    def assertBreakEnds(self, terminal):
+        """Ctrl+C breaks off to the final wait, and a key then ends the
+        program with status 0; returns the screen of the final wait."""
+        terminal.keys("C-c")
+        rows = terminal.wait_for_text(END_PROMPT)
+        self.assertEqual(terminal.press_until_exit(), 0)
+        return rows
 
 
 def run_tests():
