@@ -21,12 +21,18 @@ sprintova_install_missing() {
     "${missing[@]}" >/dev/null
 }
 
-# configure and build one build tree: sprintova_build DIR [cmake options...]
+# Configures and builds one build tree:
+#   sprintova_build DIR [--target T] [cmake options...]
 sprintova_build() {
   local dir=$1
   shift
+  local target=()
+  if [ "${1:-}" = --target ]; then
+    target=(--target "$2")
+    shift 2
+  fi
   cmake -S "$SPRINTOVA_ROOT" -B "$SPRINTOVA_ROOT/$dir" "$@" >/dev/null
-  cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)"
+  cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)" "${target[@]}"
 }
 
 SPRINTOVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

@@ -3,5 +3,5 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
-sprintova_build build -DSPRINTOVA_TESTS=OFF -DSPRINTOVA_BENCHMARKS=OFF >/dev/null
+sprintova_build build --target sprintova
 exec "$SPRINTOVA_ROOT/build/sprintova"

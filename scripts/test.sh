@@ -6,10 +6,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
 jobs=$(nproc)
 
-sprintova_build build
-ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure -j"$jobs"
+# start.sh may have configured build/ without tests: ask for them every time.
+sprintova_build build -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=ON
+ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure --no-tests=error -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_BENCHMARKS=OFF
-ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure -j"$jobs"
+sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF
+ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure --no-tests=error -j"$jobs"
