@@ -135,20 +135,20 @@ void Console::CheckBreak() {
   if (TakeBreakRequest()) RunBreak();
 }
 
-// Shows the model, then blocks in the backend until a key or a break may be
-// there; a wait with the key source exhausted ends the program normally.
-void Console::WaitUntilKeyOrBreak() {
+// Shows the model, then blocks in the backend until a key arrives, a break
+// cuts the wait short, or the slice runs out. A wait with the key source
+// exhausted ends the program normally.
+KeyText Console::BlockForKey() {
   if (backend_.Input() == InputState::Ended) EndProgram();
   backend_.Show(cells_, cursorView());
+  std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+  return key ? *key : KeyText{};
 }
 
 void Console::WaitForAnyKey() {
   for (;;) {
     CheckBreak();
-    if (!PollKey().empty()) return;
-    WaitUntilKeyOrBreak();
-    std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
-    if (key && !key->empty()) return;
+    if (!PollKey().empty() || !BlockForKey().empty()) return;
   }
 }
 
@@ -156,10 +156,8 @@ KeyText Console::WaitForEditorKey() {
   for (;;) {
     if (TakeBreakRequest()) return KeyText(1, '\x03');
     KeyText key = PollKey();
+    if (key.empty()) key = BlockForKey();
     if (!key.empty()) return key;
-    WaitUntilKeyOrBreak();
-    std::optional<KeyText> waited = backend_.PollKey(kWaitSlice);
-    if (waited && !waited->empty()) return *waited;
   }
 }
 

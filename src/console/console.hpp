@@ -100,7 +100,7 @@ class Console {
  private:
   void ScrollTextView();
   bool TakeBreakRequest();
-  void WaitUntilKeyOrBreak();
+  KeyText BlockForKey();
   [[noreturn]] void FinalWait();
   [[noreturn]] void Finish(int status);
 
