@@ -5,14 +5,11 @@
 
 #include <chrono>
 #include <optional>
-#include <string>
 
+#include "console/keys.hpp"
 #include "console/screen.hpp"
 
 namespace sprintova::console {
-
-// A key as the PC keyboard reports it: one byte, or 0 and a scan code.
-using KeyText = std::string;
 
 enum class InputState { Open, Ended };
 

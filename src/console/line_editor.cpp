@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/keys.hpp"
+
 namespace sprintova::console {
 
 namespace {
@@ -134,10 +136,6 @@ std::size_t NextWordStart(const std::string& line, std::size_t index) {
 }
 
 }  // namespace
-
-std::string ExtendedKey(std::uint8_t scanCode) {
-  return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 EditResult ApplyKey(LineEditor& editor, std::string_view key) {
   KeyMeaning meaning = Meaning(key);

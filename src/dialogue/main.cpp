@@ -1,16 +1,12 @@
-#include <unistd.h>
-
 #include <memory>
 
 #include "console/console.hpp"
-#include "console/curses_terminal.hpp"
-#include "console/headless_backend.hpp"
 #include "dialogue/program.hpp"
+#include "terminal/open_backend.hpp"
 
 int main() {
   using namespace sprintova;
-  std::unique_ptr<console::Backend> backend = console::OpenCursesTerminal();
-  if (!backend) backend = std::make_unique<console::HeadlessBackend>(STDIN_FILENO, STDOUT_FILENO);
+  std::unique_ptr<console::Backend> backend = terminal::OpenBackend();
   console::Console screen(*backend);
   try {
     dialogue::RunProgram(screen);

@@ -4,13 +4,14 @@
 
 #include <string>
 
-#include "console/test_backend.hpp"
-#include "screen_rows.hpp"
+#include "support/test_backend.hpp"
+#include "support/screen_rows.hpp"
 
 namespace sprintova::console {
 namespace {
 
 using test_support::RowText;
+using test_support::TestBackend;
 
 class ConsoleTest : public ::testing::Test {
  protected:

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.hpp"
+
 namespace sprintova::console {
 namespace {
 
@@ -13,16 +15,15 @@ namespace {
 // other entry is typed byte by byte.
 using Script = std::vector<std::string>;
 
-std::string X(std::uint8_t scanCode) { return ExtendedKey(scanCode); }
-const std::string kHome = X(scan::kHome);
-const std::string kEnd = X(scan::kEnd);
-const std::string kLeft = X(scan::kLeft);
-const std::string kRight = X(scan::kRight);
-const std::string kIns = X(scan::kIns);
-const std::string kDel = X(scan::kDel);
-const std::string kCtrlLeft = X(scan::kCtrlLeft);
-const std::string kCtrlRight = X(scan::kCtrlRight);
-const std::string kCtrlEnd = X(scan::kCtrlEnd);
+const std::string kHome = ExtendedKey(scan::kHome);
+const std::string kEnd = ExtendedKey(scan::kEnd);
+const std::string kLeft = ExtendedKey(scan::kLeft);
+const std::string kRight = ExtendedKey(scan::kRight);
+const std::string kIns = ExtendedKey(scan::kIns);
+const std::string kDel = ExtendedKey(scan::kDel);
+const std::string kCtrlLeft = ExtendedKey(scan::kCtrlLeft);
+const std::string kCtrlRight = ExtendedKey(scan::kCtrlRight);
+const std::string kCtrlEnd = ExtendedKey(scan::kCtrlEnd);
 
 struct KeyRun {
   LineEditor editor;
@@ -104,40 +105,72 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlBackslashIsRight", {"ab", "\x1c"}, "ab ", 3, false, 0},
         KeyCase{"CtrlKIsHomeCtrlNIsEnd", {"abc", "\x0b", "X", "\x0e", "d"}, "Xbcd", 4, false, 0},
         KeyCase{"WordLeftOnce", {"one two  three", kCtrlLeft}, "one two  three", 9, false, 0},
-        KeyCase{"WordLeftThrice", {"one two  three", kCtrlLeft, "\x02\x02"}, "one two  three", 0,
-                false, 0},
-        KeyCase{"WordLeftAtZero", {"one", kHome, kCtrlLeft}, "one", 0, false, 0},
-        KeyCase{"WordLeftFromInsideWord", {"hello world", kLeft, kLeft, kCtrlLeft}, "hello world",
-                6, false, 0},
-        KeyCase{"WordLeftOverPunctuation", {"a.b-c", kCtrlLeft, kCtrlLeft}, "a.b-c", 2, false, 0},
-        KeyCase{"WordRightOnce", {"one two  three", kHome, kCtrlRight}, "one two  three", 4,
-                false, 0},
-        KeyCase{"WordRightTwice", {"one two  three", kHome, kCtrlRight, "\x06"}, "one two  three",
-                9, false, 0},
-        KeyCase{"WordRightToEnd", {"one two", kHome, kCtrlRight, kCtrlRight}, "one two", 7, false,
+        KeyCase{"WordLeftThrice",
+                {"one two  three", kCtrlLeft, "\x02\x02"},
+                "one two  three",
+                0,
+                false,
                 0},
+        KeyCase{"WordLeftAtZero", {"one", kHome, kCtrlLeft}, "one", 0, false, 0},
+        KeyCase{"WordLeftFromInsideWord",
+                {"hello world", kLeft, kLeft, kCtrlLeft},
+                "hello world",
+                6,
+                false,
+                0},
+        KeyCase{"WordLeftOverPunctuation", {"a.b-c", kCtrlLeft, kCtrlLeft}, "a.b-c", 2, false, 0},
+        KeyCase{
+            "WordRightOnce", {"one two  three", kHome, kCtrlRight}, "one two  three", 4, false, 0},
+        KeyCase{"WordRightTwice",
+                {"one two  three", kHome, kCtrlRight, "\x06"},
+                "one two  three",
+                9,
+                false,
+                0},
+        KeyCase{
+            "WordRightToEnd", {"one two", kHome, kCtrlRight, kCtrlRight}, "one two", 7, false, 0},
         KeyCase{"WordRightDigitsAreWord", {"x1_y2", kHome, kCtrlRight}, "x1_y2", 3, false, 0},
         KeyCase{"WordRightSkipsLeadingBlanks", {"  ab", kHome, kCtrlRight}, "  ab", 2, false, 0},
-        KeyCase{"CtrlEndDeletesToEnd", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2,
-                false, 0},
+        KeyCase{
+            "CtrlEndDeletesToEnd", {"abcdef", kHome, kRight, kRight, kCtrlEnd}, "ab", 2, false, 0},
         KeyCase{"EscErasesLine", {"abc", "\x1b"}, "", 0, false, 0},
         KeyCase{"EscEndsInsert", {"abc", kIns, "\x1b", "X"}, "X", 1, false, 0},
         KeyCase{"CtrlUErasesLine", {"abc", kLeft, "\x15"}, "", 0, false, 0},
         KeyCase{"TabToNextStop", {"ab", "\t"}, "ab      ", 8, false, 0},
         KeyCase{"TabFromStop", {"\t\t"}, Repeat(' ', 16), 16, false, 0},
-        KeyCase{"TabOverwrites", {"abcdefghi", kHome, kRight, kRight, kRight, "\t"},
-                "abc     i", 8, false, 0},
-        KeyCase{"CtrlCodesAreTyped", {"\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
-                "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a", 11, false, 0},
+        KeyCase{"TabOverwrites",
+                {"abcdefghi", kHome, kRight, kRight, kRight, "\t"},
+                "abc     i",
+                8,
+                false,
+                0},
+        KeyCase{"CtrlCodesAreTyped",
+                {"\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a"},
+                "\x01\x04\x0f\x10\x11\x13\x16\x17\x18\x19\x1a",
+                11,
+                false,
+                0},
         KeyCase{"HighBytesAreTyped", {"\x7f\x80\xff"}, "\x7f\x80\xff", 3, false, 0},
         KeyCase{"FunctionKeysAndCtrlTIgnored",
-                {"ab", X(59), X(64), X(68), X(133), X(134), "\x14"}, "ab", 2, false, 0},
-        KeyCase{"BellKeys",
-                {"ab", X(scan::kUp), X(scan::kDown), X(scan::kPgUp), X(scan::kPgDn),
-                 X(scan::kCtrlHome), X(scan::kCtrlPgDn), X(16), X(30), X(50), X(84), "\x07",
-                 "\x0c", "\x1e\x1f"},
-                "ab", 2, false, 14},
-        KeyCase{"BellKeysKeepInsert", {"ab", kIns, X(scan::kUp), "\x07"}, "ab", 2, true, 2},
+                {"ab", ExtendedKey(scan::kF1), ExtendedKey(scan::FunctionKey(6)),
+                 ExtendedKey(scan::kF10), ExtendedKey(scan::kF11), ExtendedKey(scan::kF12), "\x14"},
+                "ab",
+                2,
+                false,
+                0},
+        KeyCase{
+            "BellKeys",
+            {"ab", ExtendedKey(scan::kUp), ExtendedKey(scan::kDown), ExtendedKey(scan::kPgUp),
+             ExtendedKey(scan::kPgDn), ExtendedKey(scan::kCtrlHome), ExtendedKey(scan::kCtrlPgDn),
+             ExtendedKey(scan::kAltLetter['q' - 'a']), ExtendedKey(scan::kAltLetter['a' - 'a']),
+             ExtendedKey(scan::kAltLetter['m' - 'a']),
+             ExtendedKey(scan::FunctionKey(1, scan::Modifier::Shift)), "\x07", "\x0c", "\x1e\x1f"},
+            "ab",
+            2,
+            false,
+            14},
+        KeyCase{
+            "BellKeysKeepInsert", {"ab", kIns, ExtendedKey(scan::kUp), "\x07"}, "ab", 2, true, 2},
         // The 255-byte limit.
         KeyCase{"Full255", {k255}, k255, 255, false, 0},
         KeyCase{"Char256Bells", {k255, "b"}, k255, 255, false, 1},
@@ -147,9 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TabAtEndOfFullBells", {k255, "\t"}, k255, 255, false, 1},
         KeyCase{"TabOverwritesUpToLimit",
                 {k255, kEnd, kLeft, kLeft, kLeft, kLeft, kLeft, "\t"},
-                Repeat('a', 250) + Repeat(' ', 5), 255, false, 1},
-        KeyCase{"TabInsertsUpToLimit", {Repeat('a', 252), kHome, kIns, "\t"},
-                "   " + Repeat('a', 252), 3, true, 1},
+                Repeat('a', 250) + Repeat(' ', 5),
+                255,
+                false,
+                1},
+        KeyCase{"TabInsertsUpToLimit",
+                {Repeat('a', 252), kHome, kIns, "\t"},
+                "   " + Repeat('a', 252),
+                3,
+                true,
+                1},
         KeyCase{"BackspaceMakesRoom", {k255, "\b", "b"}, Repeat('a', 254) + "b", 255, false, 0}));
 
 TEST(LineEditor, EnterEndsTheLineAndInsertMode) {
@@ -186,22 +226,20 @@ TEST_P(LineEditorChanges, FirstChangedPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditorChanges,
-    testing::Values(ChangeCase{"Overwrite", "abc", 1, "X", 1},
-                    ChangeCase{"Append", "abc", 3, "X", 3},
-                    ChangeCase{"CursorMove", "abc", 3, kLeft, std::nullopt},
-                    ChangeCase{"WordMove", "ab cd", 5, kCtrlLeft, std::nullopt},
-                    ChangeCase{"Backspace", "abc", 2, "\b", 1},
-                    ChangeCase{"BackspaceAtZero", "abc", 0, "\b", 0},
-                    ChangeCase{"Del", "abc", 1, kDel, 1},
-                    ChangeCase{"DelAtEnd", "abc", 3, kDel, std::nullopt},
-                    ChangeCase{"CtrlEnd", "abc", 1, kCtrlEnd, 1},
-                    ChangeCase{"CtrlEndAtEnd", "abc", 3, kCtrlEnd, std::nullopt},
-                    ChangeCase{"Esc", "abc", 2, "\x1b", 0},
-                    ChangeCase{"EscOnEmpty", "", 0, "\x1b", std::nullopt},
-                    ChangeCase{"RightAtEnd", "ab", 2, kRight, 2},
-                    ChangeCase{"Tab", "abcdef", 1, "\t", 1},
-                    ChangeCase{"CharIntoFullLine", k255, 255, "x", std::nullopt},
-                    ChangeCase{"Bell", "ab", 1, X(scan::kUp), std::nullopt}));
+    testing::Values(
+        ChangeCase{"Overwrite", "abc", 1, "X", 1}, ChangeCase{"Append", "abc", 3, "X", 3},
+        ChangeCase{"CursorMove", "abc", 3, kLeft, std::nullopt},
+        ChangeCase{"WordMove", "ab cd", 5, kCtrlLeft, std::nullopt},
+        ChangeCase{"Backspace", "abc", 2, "\b", 1},
+        ChangeCase{"BackspaceAtZero", "abc", 0, "\b", 0}, ChangeCase{"Del", "abc", 1, kDel, 1},
+        ChangeCase{"DelAtEnd", "abc", 3, kDel, std::nullopt},
+        ChangeCase{"CtrlEnd", "abc", 1, kCtrlEnd, 1},
+        ChangeCase{"CtrlEndAtEnd", "abc", 3, kCtrlEnd, std::nullopt},
+        ChangeCase{"Esc", "abc", 2, "\x1b", 0},
+        ChangeCase{"EscOnEmpty", "", 0, "\x1b", std::nullopt},
+        ChangeCase{"RightAtEnd", "ab", 2, kRight, 2}, ChangeCase{"Tab", "abcdef", 1, "\t", 1},
+        ChangeCase{"CharIntoFullLine", k255, 255, "x", std::nullopt},
+        ChangeCase{"Bell", "ab", 1, ExtendedKey(scan::kUp), std::nullopt}));
 
 }  // namespace
 }  // namespace sprintova::console

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "console/line_editor.hpp"
-#include "console/test_backend.hpp"
-#include "screen_rows.hpp"
+#include "support/test_backend.hpp"
+#include "support/screen_rows.hpp"
 
 namespace sprintova::console {
 namespace {
 
 using test_support::RowText;
+using test_support::TestBackend;
 
 std::string Digits(std::size_t n) {
   std::string text;

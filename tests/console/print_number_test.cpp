@@ -4,10 +4,12 @@
 
 #include <string>
 
-#include "console/test_backend.hpp"
+#include "support/test_backend.hpp"
 
 namespace sprintova::console {
 namespace {
+
+using test_support::TestBackend;
 
 class PrintNumberTest : public ::testing::Test {
  protected:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/test_backend.hpp"
-#include "screen_rows.hpp"
+#include "support/test_backend.hpp"
+#include "support/screen_rows.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/time_entry.hpp"
 
@@ -14,7 +14,7 @@ namespace {
 using test_support::RowText;
 
 using console::CellGrid;
-using console::TestBackend;
+using test_support::TestBackend;
 
 // Runs the whole program on the keys that the test queued.
 class DialogueTest : public ::testing::Test {

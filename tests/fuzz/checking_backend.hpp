@@ -14,7 +14,7 @@
 
 #include "console/backend.hpp"
 #include "console/console.hpp"
-#include "console/test_backend.hpp"
+#include "support/test_backend.hpp"
 #include "key_script.hpp"
 
 namespace sprintova::fuzz {
@@ -49,7 +49,7 @@ class CheckingBackend final : public console::Backend {
   void NoteEditorScrolls();
   void CheckModel(const char* where);
 
-  console::TestBackend keys_;
+  test_support::TestBackend keys_;
   const console::Console* console_ = nullptr;
   std::size_t pollLimit_;
   std::size_t polls_ = 0;

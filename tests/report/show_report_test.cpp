@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
-#include "console/test_backend.hpp"
-#include "screen_rows.hpp"
+#include "support/test_backend.hpp"
+#include "support/screen_rows.hpp"
 #include "engine/run_state.hpp"
 
 namespace sprintova::report {
@@ -49,7 +49,7 @@ class ReportOfTheWorkedExample : public ::testing::Test {
 
   engine::EnteredTimes times;
   engine::RunEstimates estimates;
-  console::TestBackend backend;
+  test_support::TestBackend backend;
   Console console{backend};
 };
 
@@ -130,7 +130,7 @@ TEST(EchoOfTheInputs, EachChoiceShowsItsOwnPairUnderItsLabels) {
       "You Input:  1/8 mile =  7.5      1/4 mile =  11.75",
   };
   for (std::int16_t choice = 1; choice <= 4; ++choice) {
-    console::TestBackend backend;
+    test_support::TestBackend backend;
     Console console(backend);
     ShowReport(console, choice, times, estimates);
     EXPECT_EQ(RowText(console, 1), echoes[choice - 1]);
@@ -141,7 +141,7 @@ TEST(EstimatedRatio, IsZeroWhenTheEighthMileWasNeverReached) {
   engine::RunEstimates estimates;
   estimates.calcTime1320 = 10.0f;
   EXPECT_EQ(EstimatedRatio(estimates), 0.0f);
-  console::TestBackend backend;
+  test_support::TestBackend backend;
   Console console(backend);
   ShowReport(console, 3, engine::EnteredTimes{}, estimates);
   EXPECT_EQ(RowText(console, 22), kMargin + "G-Force at 60 MPH = 0.00     1/4 to 1/8 Ratio = 0.00");
@@ -158,7 +158,7 @@ TEST(EstimatedRatio, IsTheRatioOfTheEstimatedTimesRoundedToASingle) {
 TEST(ReportValues, TooWideForTheirTemplateTakeTheOverflowForm) {
   engine::RunEstimates estimates;
   estimates.instantMph60 = 1234.5f;  // "###.#" overflows
-  console::TestBackend backend;
+  test_support::TestBackend backend;
   Console console(backend);
   ShowReport(console, 3, engine::EnteredTimes{}, estimates);
   EXPECT_EQ(RowText(console, 9), kMargin + ":   60 ft  :     0.00   :     %1234.5      :          :");

@@ -1,4 +1,4 @@
-#include "console/terminal_signals.hpp"
+#include "terminal/signals.hpp"
 
 #include <fcntl.h>
 #include <termios.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <exception>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 namespace {
 
@@ -267,4 +267,4 @@ EndSignalsHeld::EndSignalsHeld() {
 
 EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -1,9 +1,9 @@
-#include "console/break_signal.hpp"
+#include "terminal/break_signal.hpp"
 
 #include <atomic>
 #include <csignal>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 namespace {
 
@@ -24,4 +24,4 @@ void InstallBreakSignal() {
 
 bool TakeBreakSignal() { return breakSignalled.exchange(false); }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

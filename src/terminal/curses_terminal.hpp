@@ -6,11 +6,11 @@
 
 #include "console/backend.hpp"
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 // The terminal backend when standard input and output are both terminals
 // that can address the cursor; null otherwise (the caller then runs
 // headless). Destroying it restores the terminal exactly as it was found.
-std::unique_ptr<Backend> OpenCursesTerminal();
+std::unique_ptr<console::Backend> OpenCursesTerminal();
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -21,7 +21,7 @@
 //   to the file descriptor itself, so traffic is measured from outside (the
 //   end-to-end tests let tmux copy the pane's output to a file).
 
-#include "console/curses_terminal.hpp"
+#include "terminal/curses_terminal.hpp"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -38,12 +38,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "console/break_signal.hpp"
-#include "console/cp437.hpp"
-#include "console/key_decode.hpp"
-#include "console/terminal_colours.hpp"
-#include "console/terminal_locale.hpp"
-#include "console/terminal_signals.hpp"
+#include "terminal/break_signal.hpp"
+#include "terminal/cp437.hpp"
+#include "terminal/key_decode.hpp"
+#include "terminal/colours.hpp"
+#include "terminal/locale.hpp"
+#include "terminal/signals.hpp"
 
 // Last, and without its function-like macros, which would clash with
 // member functions of the standard library (erase, clear, move, timeout).
@@ -52,7 +52,17 @@
 #include <curses.h>
 #include <term.h>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
+
+using console::Backend;
+using console::Cell;
+using console::CellGrid;
+using console::CursorShape;
+using console::CursorView;
+using console::InputState;
+using console::KeyText;
+using console::kColumns;
+using console::kRows;
 
 namespace {
 
@@ -593,4 +603,4 @@ std::unique_ptr<Backend> OpenCursesTerminal() {
   return nullptr;
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -1,11 +1,11 @@
-#include "console/terminal_locale.hpp"
+#include "terminal/locale.hpp"
 
 #include <langinfo.h>
 
 #include <clocale>
 #include <string>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 namespace {
 
@@ -25,4 +25,4 @@ bool ChooseUtf8Locale() {
   return false;
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -1,6 +1,6 @@
-#include "console/terminal_colours.hpp"
+#include "terminal/colours.hpp"
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 namespace {
 
@@ -33,4 +33,4 @@ TerminalLook LookOf(std::uint8_t attribute, Palette palette) {
   return look;
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -3,10 +3,10 @@
 // handler only sets an atomic flag that the program thread takes when it
 // checks for a break.
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 void InstallBreakSignal();
 // True once for each interrupt since the last call.
 bool TakeBreakSignal();
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

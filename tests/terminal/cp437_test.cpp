@@ -1,10 +1,10 @@
-#include "console/cp437.hpp"
+#include "terminal/cp437.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 namespace {
 
 struct GlyphCase {
@@ -69,4 +69,4 @@ TEST(Cp437, Utf8Encoding) {
 }
 
 }  // namespace
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

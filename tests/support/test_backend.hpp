@@ -9,9 +9,14 @@
 
 #include "console/backend.hpp"
 
-namespace sprintova::console {
+namespace sprintova::test_support {
 
-class TestBackend final : public Backend {
+using console::CellGrid;
+using console::CursorView;
+using console::InputState;
+using console::KeyText;
+
+class TestBackend final : public console::Backend {
  public:
   // Queues each byte of `bytes` as a one-byte key.
   void Type(std::string_view bytes);
@@ -51,4 +56,4 @@ class TestBackend final : public Backend {
   bool breakPending_ = false;
 };
 
-}  // namespace sprintova::console
+}  // namespace sprintova::test_support

@@ -1,14 +1,17 @@
-#include "console/key_decode.hpp"
+#include "terminal/key_decode.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 namespace {
 
 using namespace std::string_literals;
+using console::KeyText;
+namespace scan = console::scan;
+const auto Extended = console::ExtendedKey;
 
 std::optional<KeyText> KeyFor(std::string_view capability) {
   for (const TerminalKey& key : TerminalKeys())
@@ -16,22 +19,47 @@ std::optional<KeyText> KeyFor(std::string_view capability) {
   return std::nullopt;
 }
 
-KeyText Extended(int scanCode) { return KeyText{'\0', static_cast<char>(scanCode)}; }
 
 TEST(KeyDecode, NamedKeysGiveThePcScanCodes) {
+  using scan::FunctionKey;
+  using scan::Modifier;
   const std::pair<std::string_view, KeyText> cases[] = {
-      {"kf1", Extended(59)},    {"kf10", Extended(68)},   {"kf11", Extended(133)},
-      {"kf12", Extended(134)},  {"khome", Extended(71)},  {"kcuu1", Extended(72)},
-      {"kpp", Extended(73)},    {"kcub1", Extended(75)},  {"kcuf1", Extended(77)},
-      {"kend", Extended(79)},   {"kcud1", Extended(80)},  {"knp", Extended(81)},
-      {"kich1", Extended(82)},  {"kdch1", Extended(83)},  {"kLFT5", Extended(115)},
-      {"kRIT5", Extended(116)}, {"kEND5", Extended(117)}, {"kNXT5", Extended(118)},
-      {"kHOM5", Extended(119)}, {"kPRV5", Extended(132)}, {"kUP5", Extended(141)},
-      {"kDC5", Extended(147)},  {"kLFT3", Extended(155)}, {"kNXT3", Extended(161)},
-      {"kf13", Extended(84)},   {"kf22", Extended(93)},   {"kf24", Extended(136)},
-      {"kf25", Extended(94)},   {"kf36", Extended(138)},  {"kf49", Extended(104)},
-      {"kf60", Extended(140)},  {"kLFT", Extended(75)},   {"kri", Extended(72)},
-      {"kcbt", Extended(15)},   {"kc1", Extended(79)},    {"kbs", "\b"s},
+      {"kf1", Extended(scan::kF1)},
+      {"kf10", Extended(scan::kF10)},
+      {"kf11", Extended(scan::kF11)},
+      {"kf12", Extended(scan::kF12)},
+      {"khome", Extended(scan::kHome)},
+      {"kcuu1", Extended(scan::kUp)},
+      {"kpp", Extended(scan::kPgUp)},
+      {"kcub1", Extended(scan::kLeft)},
+      {"kcuf1", Extended(scan::kRight)},
+      {"kend", Extended(scan::kEnd)},
+      {"kcud1", Extended(scan::kDown)},
+      {"knp", Extended(scan::kPgDn)},
+      {"kich1", Extended(scan::kIns)},
+      {"kdch1", Extended(scan::kDel)},
+      {"kLFT5", Extended(scan::kCtrlLeft)},
+      {"kRIT5", Extended(scan::kCtrlRight)},
+      {"kEND5", Extended(scan::kCtrlEnd)},
+      {"kNXT5", Extended(scan::kCtrlPgDn)},
+      {"kHOM5", Extended(scan::kCtrlHome)},
+      {"kPRV5", Extended(scan::kCtrlPgUp)},
+      {"kUP5", Extended(scan::kCtrlUp)},
+      {"kDC5", Extended(scan::kCtrlDel)},
+      {"kLFT3", Extended(scan::kAltLeft)},
+      {"kNXT3", Extended(scan::kAltPgDn)},
+      {"kf13", Extended(FunctionKey(1, Modifier::Shift))},
+      {"kf22", Extended(FunctionKey(10, Modifier::Shift))},
+      {"kf24", Extended(FunctionKey(12, Modifier::Shift))},
+      {"kf25", Extended(FunctionKey(1, Modifier::Ctrl))},
+      {"kf36", Extended(FunctionKey(12, Modifier::Ctrl))},
+      {"kf49", Extended(FunctionKey(1, Modifier::Alt))},
+      {"kf60", Extended(FunctionKey(12, Modifier::Alt))},
+      {"kLFT", Extended(scan::kLeft)},
+      {"kri", Extended(scan::kUp)},
+      {"kcbt", Extended(scan::kShiftTab)},
+      {"kc1", Extended(scan::kEnd)},
+      {"kbs", "\b"s},
       {"kent", "\r"s},
   };
   for (const auto& [capability, expected] : cases) {
@@ -74,7 +102,7 @@ TEST(KeyDecode, CharactersBecomeOneByte) {
       {U'a', "a"s},          {U'\r', "\r"s},      {U'\n', "\n"s},  // Ctrl+J, not Enter
       {U'\x7F', "\b"s},      {U'\b', "\b"s},      {U'\t', "\t"s},
       {U'\x1B', "\x1B"s},    {U'\x1C', "\x1C"s},  {U'\x16', "\x16"s},
-      {U'\0', Extended(3)},  {U'\u00E9', "\x82"s}, {U'\u2591', "\xB0"s},
+      {U'\0', Extended(scan::kCtrlAt)},  {U'\u00E9', "\x82"s}, {U'\u2591', "\xB0"s},
       {U'\u263A', "\x01"s},
   };
   for (const auto& [character, expected] : cases) {
@@ -86,9 +114,12 @@ TEST(KeyDecode, CharactersBecomeOneByte) {
 }
 
 TEST(KeyDecode, EscapeAndALetterOrDigitIsAnAltKey) {
-  const std::pair<char32_t, int> cases[] = {
-      {U'q', 16}, {U'a', 30}, {U'z', 44}, {U'm', 50}, {U'X', 45},
-      {U'1', 120}, {U'9', 128}, {U'0', 129}, {U'-', 130}, {U'=', 131},
+  const std::pair<char32_t, std::uint8_t> cases[] = {
+      {U'q', scan::kAltLetter['q' - 'a']}, {U'a', scan::kAltLetter[0]},
+      {U'z', scan::kAltLetter['z' - 'a']}, {U'X', scan::kAltLetter['x' - 'a']},
+      {U'1', scan::AltDigit(1)},           {U'9', scan::AltDigit(9)},
+      {U'0', scan::AltDigit(0)},           {U'-', scan::kAltMinus},
+      {U'=', scan::kAltEquals},
   };
   for (const auto& [character, scanCode] : cases)
     EXPECT_EQ(AltKey(character), Extended(scanCode)) << static_cast<char>(character);
@@ -97,4 +128,4 @@ TEST(KeyDecode, EscapeAndALetterOrDigitIsAnAltKey) {
 }
 
 }  // namespace
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

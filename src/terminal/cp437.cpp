@@ -1,8 +1,8 @@
-#include "console/cp437.hpp"
+#include "terminal/cp437.hpp"
 
 #include <array>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 namespace {
 
@@ -69,4 +69,4 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -7,24 +7,24 @@
 
 #include "console/backend.hpp"
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
-class HeadlessBackend final : public Backend {
+class HeadlessBackend final : public console::Backend {
  public:
   HeadlessBackend(int inputFd, int outputFd);
 
-  void Show(const CellGrid&, CursorView) override {}
-  std::optional<KeyText> PollKey(std::chrono::milliseconds wait) override;
-  InputState Input() const override;
+  void Show(const console::CellGrid&, console::CursorView) override {}
+  std::optional<console::KeyText> PollKey(std::chrono::milliseconds wait) override;
+  console::InputState Input() const override;
   bool TakeBreak() override;
   void FlushKeys() override;
   void Bell() override {}
-  void ScreenCleared(const CellGrid& before) override;
-  void ProgramEnding(const CellGrid& last, CursorView cursor) override;
+  void ScreenCleared(const console::CellGrid& before) override;
+  void ProgramEnding(const console::CellGrid& last, console::CursorView cursor) override;
 
  private:
   bool FillBuffer(std::chrono::milliseconds wait);
-  void WriteScreen(const CellGrid& cells);
+  void WriteScreen(const console::CellGrid& cells);
 
   int inputFd_;
   int outputFd_;
@@ -34,6 +34,6 @@ class HeadlessBackend final : public Backend {
 };
 
 // The text that the headless backend writes for one screen.
-std::string ScreenText(const CellGrid& cells);
+std::string ScreenText(const console::CellGrid& cells);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 enum class Palette { Mono, Eight, Sixteen };
 
@@ -23,4 +23,4 @@ struct TerminalLook {
 
 TerminalLook LookOf(std::uint8_t attribute, Palette palette);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

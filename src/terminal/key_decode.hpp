@@ -10,9 +10,9 @@
 #include <span>
 #include <string_view>
 
-#include "console/backend.hpp"
+#include "console/keys.hpp"
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 // A PC key: a character code, or an extended key with its scan code.
 struct PcKey {
@@ -20,7 +20,7 @@ struct PcKey {
   std::uint8_t code = 0;
   friend bool operator==(const PcKey&, const PcKey&) = default;
 };
-KeyText TextOf(PcKey key);
+console::KeyText TextOf(PcKey key);
 
 struct TerminalKey {
   std::string_view capability;  // terminfo name, such as "kcuu1" or "kLFT5"
@@ -40,11 +40,11 @@ std::span<const TerminalKey> TerminalKeys();
 // Enter as 13, the Unix erase character (127) as Backspace, Ctrl+@ as the
 // extended key 3, and other characters as their code-page byte where the
 // code page has one.
-std::optional<KeyText> CharacterKey(char32_t character);
+std::optional<console::KeyText> CharacterKey(char32_t character);
 
 // Esc followed at once by `character` is how terminals send Alt with a
 // letter or digit: the PC's extended key for it, or nothing for any other
 // character (then the two are an Esc and a key of their own).
-std::optional<KeyText> AltKey(char32_t character);
+std::optional<console::KeyText> AltKey(char32_t character);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

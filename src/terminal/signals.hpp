@@ -21,7 +21,7 @@
 #include <csignal>
 #include <string_view>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 // The terminal's modes as they are now, before it is taken over; a restore
 // is due again from here on.
@@ -84,4 +84,4 @@ class EndSignalsHeld {
   sigset_t before_;
 };
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 // The code point whose glyph the PC shows for `byte`. Byte 0 shows as a blank.
 char32_t Cp437ToUnicode(std::uint8_t byte);
@@ -19,4 +19,4 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 // Appends the UTF-8 encoding of `codePoint` (which must be a scalar value).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

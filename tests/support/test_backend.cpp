@@ -1,8 +1,8 @@
-#include "console/test_backend.hpp"
+#include "support/test_backend.hpp"
 
 #include <utility>
 
-namespace sprintova::console {
+namespace sprintova::test_support {
 
 void TestBackend::Type(std::string_view bytes) {
   for (char c : bytes) queue_.push_back({Kind::Key, KeyText(1, c)});
@@ -56,7 +56,7 @@ void TestBackend::FlushKeys() {
 }
 
 void TestBackend::ScreenCleared(const CellGrid& before) {
-  if (!IsBlank(before)) clearedScreens.push_back(before);
+  if (!console::IsBlank(before)) clearedScreens.push_back(before);
 }
 
 void TestBackend::ProgramEnding(const CellGrid& last, CursorView cursor) {
@@ -65,4 +65,4 @@ void TestBackend::ProgramEnding(const CellGrid& last, CursorView cursor) {
   shownCursor = cursor;
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::test_support

@@ -4,11 +4,11 @@
 // speak UTF-8 even when the locale says otherwise. Only LC_CTYPE is touched,
 // never the number formats.
 
-namespace sprintova::console {
+namespace sprintova::terminal {
 
 // Sets LC_CTYPE to the user's character type when it is UTF-8, else to the
 // first UTF-8 one that the system has. True when one was found; otherwise
 // the user's is left set.
 bool ChooseUtf8Locale();
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal

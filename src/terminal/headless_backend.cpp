@@ -1,13 +1,21 @@
-#include "console/headless_backend.hpp"
+#include "terminal/headless_backend.hpp"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "console/break_signal.hpp"
+#include "terminal/break_signal.hpp"
 
-namespace sprintova::console {
+namespace sprintova::terminal {
+
+using console::CellGrid;
+using console::CellRow;
+using console::Cell;
+using console::CursorView;
+using console::InputState;
+using console::IsBlank;
+using console::KeyText;
 
 HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd) {
@@ -88,4 +96,4 @@ bool HeadlessBackend::TakeBreak() { return TakeBreakSignal(); }
 // bytes already read are dropped.
 void HeadlessBackend::FlushKeys() { pending_.clear(); }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::terminal
