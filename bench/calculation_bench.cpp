@@ -10,13 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/run_state.hpp"
+#include "engine/estimate_fields.hpp"
+#include "engine/exponent_fit.hpp"
+#include "engine/simulate_run.hpp"
 
 namespace {
 
 using namespace sprintova::engine;
 
-constexpr std::int16_t kChoice = 3;
+const TimingPair& kPair = *PairOfChoice(3);
 
 EnteredTimes WorkedExampleTimes() {
   EnteredTimes times;
@@ -32,7 +34,7 @@ void BM_Calculation(benchmark::State& state) {
   RunEstimates estimates;
   for (auto _ : state) {
     ResetEstimates(estimates);
-    FitRunModel(model, kChoice, times, kNoBreakCheck);
+    FitRunModel(model, kPair, times, kNoBreakCheck);
     SimulateRun(model, run, estimates, kNoBreakCheck);
     benchmark::DoNotOptimize(estimates);
     benchmark::ClobberMemory();
@@ -52,7 +54,7 @@ void AddPower(std::vector<PowerCall>& calls, float base, float exponent) {
 // final one; then two per step of the run.
 std::vector<PowerCall> CalculationPowerCalls() {
   const RunModel constants;
-  const FitPoints points = *ChooseFitPoints(kChoice, WorkedExampleTimes());
+  const FitPoints points = FitPointsOf(kPair, WorkedExampleTimes());
   std::vector<PowerCall> calls;
   const auto addScale = [&](const FitPoint& point, float exponent) {
     AddPower(calls, point.time, constants.rampExponent);
@@ -63,7 +65,7 @@ std::vector<PowerCall> CalculationPowerCalls() {
     addScale(points.farPoint, e);
   }
   RunModel model;
-  FitRunModel(model, kChoice, WorkedExampleTimes(), kNoBreakCheck);
+  FitRunModel(model, kPair, WorkedExampleTimes(), kNoBreakCheck);
   addScale(points.farPoint, model.exponent);
   SimulatedRun run;
   RunEstimates estimates;

@@ -125,14 +125,10 @@ KeyText Console::PollKey() {
   return key ? *key : KeyText{};
 }
 
-bool Console::TakeBreakRequest() {
-  bool fromBackend = backend_.TakeBreak();
-  bool requested = breakRequested_.exchange(false);
-  return fromBackend || requested;
-}
+bool Console::TakeBreak() { return backend_.TakeBreak(); }
 
 void Console::CheckBreak() {
-  if (TakeBreakRequest()) RunBreak();
+  if (TakeBreak()) RunBreak();
 }
 
 // Shows the model, then blocks in the backend until a key arrives, a break
@@ -154,7 +150,7 @@ void Console::WaitForAnyKey() {
 
 KeyText Console::WaitForEditorKey() {
   for (;;) {
-    if (TakeBreakRequest()) return KeyText(1, '\x03');
+    if (TakeBreak()) return KeyText(1, '\x03');
     KeyText key = PollKey();
     if (key.empty()) key = BlockForKey();
     if (!key.empty()) return key;
@@ -193,7 +189,6 @@ void Console::FinalWait() {
   backend_.Show(cells_, cursorView());
   backend_.ShortPause();
   backend_.FlushKeys();
-  breakRequested_.store(false);
   while (backend_.Input() == InputState::Open) {
     if (backend_.TakeBreak()) break;  // Ctrl+Break is a key press too
     std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
@@ -212,8 +207,6 @@ void Console::Finish(int status) {
 }
 
 bool TextEquals(std::string_view a, std::string_view b) { return a == b; }
-
-void AssignText(Text& destination, std::string_view source) { destination.assign(source); }
 
 Text UpperCase(std::string_view text) {
   Text upper(text);

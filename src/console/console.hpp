@@ -4,7 +4,6 @@
 // and the program's three ends. It draws every character into its own model;
 // the backend only shows that model and delivers keys.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,6 +65,10 @@ class Console {
   void NewLine();
   void FitItem(int length);
 
+  // True once for each Ctrl+Break the keyboard has seen; the caller then runs
+  // the break sequence. CheckBreak does both.
+  bool TakeBreak();
+
   // Waits for one key and discards it, checking for a break on every pass.
   void WaitForAnyKey();
   // Waits for one key for the line editor. A break (requested or typed as
@@ -80,15 +83,11 @@ class Console {
   void SetCursorShape(CursorShape shape);
   void Bell();
 
-  // Raised by a keyboard source (a signal handler, a test) at any time.
-  void RequestBreak() { breakRequested_.store(true); }
-
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   std::uint8_t attribute() const { return attribute_; }
-  bool breakRequested() const { return breakRequested_.load(); }
   CursorShape cursorShape() const { return cursorShape_; }
   const CellGrid& cells() const { return cells_; }
   const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
@@ -99,7 +98,6 @@ class Console {
 
  private:
   void ScrollTextView();
-  bool TakeBreakRequest();
   KeyText BlockForKey();
   [[noreturn]] void FinalWait();
   [[noreturn]] void Finish(int status);
@@ -112,13 +110,11 @@ class Console {
   int background_ = 0;
   std::uint8_t attribute_ = 0x07;
   CursorShape cursorShape_ = CursorShape::Hidden;
-  std::atomic<bool> breakRequested_{false};
   std::uint64_t scrollCount_ = 0;
 };
 
 // Texts are byte strings; the program's own are plain ASCII.
 bool TextEquals(std::string_view a, std::string_view b);
-void AssignText(Text& destination, std::string_view source);
 Text UpperCase(std::string_view text);
 
 }  // namespace sprintova::console

@@ -1,14 +1,32 @@
 #include "dialogue/calculation.hpp"
 
+#include "engine/calculation.hpp"
+
 namespace sprintova::dialogue {
 
-void RunCalculation(console::Console& console, ProgramState& state) {
+bool RunCalculation(console::Console& console, ProgramState& state,
+                    const engine::TimingPair& pair) {
   console.CheckBreak();
-  console.PrintLine("Calculating...");
-  auto checkBreak = [&console] { console.CheckBreak(); };
-  engine::FitRunModel(state.runModel, state.inputChoice, state.enteredTimes, checkBreak);
-  console.CheckBreak();
-  engine::SimulateRun(state.runModel, state.simulatedRun, state.runEstimates, checkBreak);
+  // The progress line is printed once the pair is known to be usable, so
+  // that a refused pair's rejection screen has nothing else on it; a break
+  // during the calculation prints it first, as it would have stood.
+  bool announced = false;
+  const auto announce = [&] {
+    if (!announced) console.PrintLine("Calculating...");
+    announced = true;
+  };
+  const auto checkBreak = [&] {
+    if (!console.TakeBreak()) return;
+    announce();
+    console.RunBreak();
+  };
+  const engine::Calculation result = engine::Calculate(
+      pair, state.enteredTimes, state.runModel, state.runEstimates, state.simulatedRun, checkBreak);
+  if (!result.usable) return false;
+  announce();
+  state.runModel = result.model;
+  state.runEstimates = result.estimates;
+  return true;
 }
 
 }  // namespace sprintova::dialogue

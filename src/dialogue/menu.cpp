@@ -1,6 +1,10 @@
 #include "dialogue/menu.hpp"
 
+#include <string>
+
 #include "console/line_input.hpp"
+#include "engine/estimate_fields.hpp"
+#include "engine/timing_pairs.hpp"
 
 namespace sprintova::dialogue {
 
@@ -14,10 +18,8 @@ void ChooseInputs(console::Console& console, ProgramState& state) {
     console.CheckBreak();
     console.PrintLine("Please choose which inputs you would like to give");
     console.PrintLine("");
-    console.PrintLine("1) 60 ft & 330 ft");
-    console.PrintLine("2) 60 ft & 1/8 mile");
-    console.PrintLine("3) 60 ft & 1/4 mile");
-    console.PrintLine("4) 1/8 & 1/4 mile");
+    for (const engine::TimingPair& pair : engine::kTimingPairs)
+      console.PrintLine(std::to_string(pair.choice) + ") " + console::Text(pair.menuText));
     console.PrintLine("");
     console.PrintLine("0) Quit");
     console.PrintLine("");

@@ -1,6 +1,7 @@
 #include "dialogue/program.hpp"
 
 #include <memory>
+#include <stdexcept>
 
 #include "dialogue/ask_again.hpp"
 #include "dialogue/calculation.hpp"
@@ -10,28 +11,32 @@
 #include "dialogue/title_screen.hpp"
 #include "report/show_report.hpp"
 
-#ifndef SPRINTOVA_CONTACT_ADDRESS
-#define SPRINTOVA_CONTACT_ADDRESS "racers@sprintova.example"
-#endif
-
 namespace sprintova::dialogue {
 
 void RunProgram(console::Console& console) {
   // The stepped run alone is four arrays of 2001 singles: keep it off the stack.
   auto state = std::make_unique<ProgramState>();
   state->versionText = "1.6";
-  state->runModel.rampExponent = 1.0f;
-  state->runModel.rampOffset = 1.5f;
+  state->runModel.rampExponent = engine::kRampExponent;
+  state->runModel.rampOffset = engine::kRampOffset;
 
   ShowTitleScreen(console, state->versionText, SPRINTOVA_CONTACT_ADDRESS);
   for (;;) {
     MenuEntry(console, *state);
     console.CheckBreak();
     if (state->inputChoice == 0) console.EndProgram();
-    EnterTimes(console, *state);
-    if (!CheckTimes(console, *state)) continue;
-    RunCalculation(console, *state);
-    report::ShowReport(console, state->inputChoice, state->enteredTimes, state->runEstimates);
+    // The menu leaves only 0..4, and 0 has ended the program.
+    const engine::TimingPair* pair = engine::PairOfChoice(state->inputChoice);
+    if (pair == nullptr) throw std::logic_error("the menu left a choice outside 1..4");
+    EnterTimes(console, *state, *pair);
+    if (!CheckTimes(console, *state, *pair)) continue;
+    // A pair that a real run could produce may still be one the engine cannot
+    // compute with; the racer gets the same answer for both.
+    if (!RunCalculation(console, *state, *pair)) {
+      ShowRejection(console);
+      continue;
+    }
+    report::ShowReport(console, *pair, state->enteredTimes, state->runEstimates);
     if (!AskAgain(console, *state)) console.EndProgram();
   }
 }

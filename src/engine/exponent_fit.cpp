@@ -1,21 +1,14 @@
 #include "engine/exponent_fit.hpp"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/extended.hpp"
 #include "engine/run_model.hpp"
 
 namespace sprintova::engine {
 
-std::optional<FitPoints> ChooseFitPoints(std::int16_t inputChoice, const EnteredTimes& times) {
-  switch (inputChoice) {
-    case 1: return FitPoints{{60, times.time60}, {330, times.time330}};
-    case 2: return FitPoints{{60, times.time60}, {660, times.time660}};
-    case 3: return FitPoints{{60, times.time60}, {1320, times.time1320}};
-    case 4: return FitPoints{{660, times.time660}, {1320, times.time1320}};
-    default: return std::nullopt;
-  }
+FitPoints FitPointsOf(const TimingPair& pair, const EnteredTimes& times) {
+  return {{pair.nearMark->feet, NearTime(pair, times)}, {pair.farMark->feet, FarTime(pair, times)}};
 }
 
 float NextTrialExponent(float trialExponent) {
@@ -57,11 +50,9 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakC
   return outcome;
 }
 
-void FitRunModel(RunModel& model, std::int16_t inputChoice, const EnteredTimes& times,
+void FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
                  BreakCheck breakCheck) {
-  const std::optional<FitPoints> points = ChooseFitPoints(inputChoice, times);
-  if (!points) throw std::invalid_argument("FitRunModel: menu choice outside 1..4");
-  const FitOutcome outcome = SearchExponent(model, *points, breakCheck);
+  const FitOutcome outcome = SearchExponent(model, FitPointsOf(pair, times), breakCheck);
   model.exponent = outcome.exponent;
   model.scale = outcome.scale;
   model.bestError = outcome.bestError;

@@ -4,10 +4,10 @@
 // kept, and the scale is then taken from the farther point alone.
 
 #include <cstdint>
-#include <optional>
 
 #include "engine/break_check.hpp"
 #include "engine/run_records.hpp"
+#include "engine/timing_pairs.hpp"
 
 namespace sprintova::engine {
 
@@ -20,8 +20,8 @@ struct FitPoints {
   FitPoint nearPoint, farPoint;
 };
 
-// The two timing points of menu choice 1..4; nothing for any other choice.
-std::optional<FitPoints> ChooseFitPoints(std::int16_t inputChoice, const EnteredTimes& times);
+// The pair's two timing points: the shorter distance is the near one.
+FitPoints FitPointsOf(const TimingPair& pair, const EnteredTimes& times);
 
 inline constexpr float kFirstTrialExponent = 1.4f;
 inline constexpr float kTrialExponentLimit = 1.8f;
@@ -47,11 +47,10 @@ struct FitOutcome {
 // `breakCheck` is called once at the start of every trial.
 FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakCheck breakCheck);
 
-// Sets exponent, scale and bestError of `model` afresh for the chosen pair.
-// Prints nothing: the dialogue shows "Calculating..." before it calls this.
-// Precondition: PairCanBeFitted(inputChoice, times); a choice outside 1..4
-// throws std::invalid_argument.
-void FitRunModel(RunModel& model, std::int16_t inputChoice, const EnteredTimes& times,
+// Sets exponent, scale and bestError of `model` afresh for the pair.
+// Prints nothing. A pair the fit cannot use (a time of 0 or below) gives
+// scales that are not finite.
+void FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
                  BreakCheck breakCheck);
 
 }  // namespace sprintova::engine

@@ -15,16 +15,21 @@ struct EnteredTimes {
   float time60 = 0, time330 = 0, time660 = 0, time1320 = 0;
 };
 
+// The ramp constants, fixed for the whole run of the program.
+inline constexpr float kRampExponent = 1.0f;
+inline constexpr float kRampOffset = 1.5f;
+
 // Distance covered as a function of elapsed time:
 //   (1 - 1 / (t^rampExponent + rampOffset)) * scale * t^exponent.
-// The two ramp constants are fixed for the whole run of the program; the fit
-// rewrites the other three.
+// The fit rewrites exponent, scale and bestError.
 struct RunModel {
-  float rampExponent = 1.0f, rampOffset = 1.5f, exponent = 0, scale = 0, bestError = 0;
+  float rampExponent = kRampExponent, rampOffset = kRampOffset;
+  float exponent = 0, scale = 0, bestError = 0;
 };
 
 // Every figure the results screen prints. Times in seconds, speeds in mph,
 // gForceAt60 in G. A figure whose mark a run does not reach keeps its value.
+// estimate_fields.hpp lists them, with their names.
 struct RunEstimates {
   float calcTime60 = 0, instantMph60 = 0;
   float calcTime330 = 0, instantMph330 = 0;
@@ -43,10 +48,5 @@ inline constexpr int kLastStep = 2000;
 struct SimulatedRun {
   std::array<float, kLastStep + 1> stepTime{}, stepDistance{}, stepSpeed{}, stepAccel{};
 };
-
-// Sets the figures that every calculation starts from at 0: the ten times from
-// rest and the two trap speeds. The simulation relies on the traps starting at
-// 0; the other figures carry over from the previous calculation.
-void ResetEstimates(RunEstimates& estimates);
 
 }  // namespace sprintova::engine

@@ -1,10 +1,11 @@
 #pragma once
 // Everything the dialogue and the report need of the engine: the shared
-// records, the fit, the plausibility of a pair for the fit, and the run.
+// records and their tables, the plausibility of a pair, and the calculation.
 
 #include "engine/break_check.hpp"
-#include "engine/exponent_fit.hpp"
-#include "engine/pair_check.hpp"
-#include "engine/run_model.hpp"
+#include "engine/calculation.hpp"
+#include "engine/estimate_fields.hpp"
+#include "engine/plausibility.hpp"
 #include "engine/run_records.hpp"
-#include "engine/simulate_run.hpp"
+#include "engine/strip_marks.hpp"
+#include "engine/timing_pairs.hpp"

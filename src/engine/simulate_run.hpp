@@ -4,17 +4,19 @@
 // at a mark lies on the straight line between the two steps around it.
 
 #include "engine/break_check.hpp"
+#include "engine/estimate_fields.hpp"
 #include "engine/run_records.hpp"
 
 namespace sprintova::engine {
 
 // Steps the model from 0 to 200 s and writes every figure whose mark the run
-// passes; the others keep their values. Precondition: the reset figures hold 0
-// (ResetEstimates). `breakCheck` is called once at the start of every step,
-// before anything of that step is computed. A trap that the run starts but
-// does not complete shows 0, like any other figure not reached.
-void SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& estimates,
-                 BreakCheck breakCheck);
+// passes; the others keep their values. Returns the figures written.
+// Precondition: the reset figures hold 0 (ResetEstimates). `breakCheck` is
+// called once at the start of every step, before anything of that step is
+// computed. A trap that the run starts but does not complete shows 0, like
+// any other figure not reached.
+EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& estimates,
+                        BreakCheck breakCheck);
 
 // Whether every value the run stored, and every figure, is a finite single.
 bool RunIsFinite(const SimulatedRun& run, const RunEstimates& estimates);

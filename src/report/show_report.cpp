@@ -1,6 +1,8 @@
 #include "report/show_report.hpp"
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 #include "console/print_number.hpp"
@@ -10,8 +12,11 @@ namespace sprintova::report {
 namespace {
 
 using console::Console;
+using engine::DistanceMark;
 using engine::EnteredTimes;
 using engine::RunEstimates;
+using engine::SpeedMark;
+using engine::TimingPair;
 
 constexpr int kLabelColour = 7;
 constexpr int kInputColour = 10;
@@ -20,56 +25,36 @@ constexpr int kTimeFromRestColour = 11;
 constexpr int kSummaryColour = 14;
 constexpr int kBackground = 0;
 
-struct EchoLabels {
-  std::string_view first;
-  float EnteredTimes::*firstTime;
-  std::string_view second;
-  float EnteredTimes::*secondTime;
-};
+// The first label of the echo leads the line; both end in " = ".
+console::Text EchoLabel(const DistanceMark& mark, bool first) {
+  return console::Text(first ? "You Input:  " : "     ") + console::Text(mark.name) + " = ";
+}
 
-constexpr EchoLabels kEchoes[] = {
-    {"You Input:  60 ft = ", &EnteredTimes::time60, "     330 ft = ", &EnteredTimes::time330},
-    {"You Input:  60 ft = ", &EnteredTimes::time60, "     1/8 mile = ", &EnteredTimes::time660},
-    {"You Input:  60 ft = ", &EnteredTimes::time60, "     1/4 mile = ", &EnteredTimes::time1320},
-    {"You Input:  1/8 mile = ", &EnteredTimes::time660, "     1/4 mile = ",
-     &EnteredTimes::time1320},
-};
+// A distance row's label: the mark's short name right-aligned in eight
+// places under ": Distance :", as in ":  1/8 mi  :    ".
+console::Text DistanceLabel(const DistanceMark& mark) {
+  console::Text label = ":";
+  label.append(8 - mark.shortName.size(), ' ');
+  label += mark.shortName;
+  label += "  :    ";
+  return label;
+}
 
-struct DistanceRow {
-  std::string_view label;
-  float RunEstimates::*time;
-  float RunEstimates::*speed;
-  float RunEstimates::*trapSpeed;  // null for a row without a trap
-};
+// The times from rest: the four up to 60 mph to the hundredth, the rest, which
+// may take ten seconds or more, to the tenth.
+std::string_view TimeFromRestTemplate(const SpeedMark& mark) {
+  return mark.mph <= 60 ? "#.##" : "##.#";
+}
 
-constexpr DistanceRow kDistanceRows[] = {
-    {":   60 ft  :    ", &RunEstimates::calcTime60, &RunEstimates::instantMph60, nullptr},
-    {":  330 ft  :    ", &RunEstimates::calcTime330, &RunEstimates::instantMph330, nullptr},
-    {":  1/8 mi  :    ", &RunEstimates::calcTime660, &RunEstimates::instantMph660,
-     &RunEstimates::trapMph660},
-    {": 1000 ft  :    ", &RunEstimates::calcTime1000, &RunEstimates::instantMph1000, nullptr},
-    {":  1/4 mi  :    ", &RunEstimates::calcTime1320, &RunEstimates::instantMph1320,
-     &RunEstimates::trapMph1320},
-};
+console::Text TimeFromRestHeading(const SpeedMark& mark) { return "0-" + std::to_string(mark.mph); }
 
-struct TimeFromRest {
-  float RunEstimates::*time;
-  std::string_view fieldTemplate;
-  std::string_view after;
-};
-
-// The separators differ so that four-character values line up under the
-// wider headings of 0-100 and above.
-constexpr TimeFromRest kTimesFromRest[] = {
-    {&RunEstimates::timeTo15, "#.##", " : "},   {&RunEstimates::timeTo30, "#.##", " : "},
-    {&RunEstimates::timeTo45, "#.##", " : "},   {&RunEstimates::timeTo60, "#.##", " : "},
-    {&RunEstimates::timeTo75, "##.#", " : "},   {&RunEstimates::timeTo90, "##.#", " : "},
-    {&RunEstimates::timeTo100, "##.#", "  : "}, {&RunEstimates::timeTo110, "##.#", "  : "},
-    {&RunEstimates::timeTo125, "##.#", "  : "}, {&RunEstimates::timeTo140, "##.#", "  :"},
-};
-
-// Two blanks and a rule of 75 hyphens, 77 characters in all.
-const console::Text kTimesFromRestRule = "  " + console::Text(75, '-');
+// Every value is four characters wide; the text after it pads to the width
+// of its heading, so that the colons line up under those of the headings.
+console::Text AfterTimeFromRest(const SpeedMark& mark, bool last) {
+  console::Text after(TimeFromRestHeading(mark).size() - 4 + 1, ' ');
+  after += last ? ":" : ": ";
+  return after;
+}
 
 void PrintInColour(Console& console, int colour, std::string_view fieldTemplate, float value) {
   console.SetColour(colour, kBackground);
@@ -77,15 +62,14 @@ void PrintInColour(Console& console, int colour, std::string_view fieldTemplate,
   console.SetColour(kLabelColour, kBackground);
 }
 
-void ShowEcho(Console& console, std::int16_t inputChoice, const EnteredTimes& times) {
-  const EchoLabels& echo = kEchoes[inputChoice - 1];
-  console.PrintText(echo.first);
+void ShowEcho(Console& console, const TimingPair& pair, const EnteredTimes& times) {
+  console.PrintText(EchoLabel(*pair.nearMark, true));
   console.SetColour(kInputColour, kBackground);
-  console::PrintNumber(console, times.*echo.firstTime);
+  console::PrintNumber(console, engine::NearTime(pair, times));
   console.SetColour(kLabelColour, kBackground);
-  console.PrintText(echo.second);
+  console.PrintText(EchoLabel(*pair.farMark, false));
   console.SetColour(kInputColour, kBackground);
-  console::PrintNumber(console, times.*echo.secondTime);
+  console::PrintNumber(console, engine::FarTime(pair, times));
   console.SetColour(kLabelColour, kBackground);
   console.PrintLine("");
 }
@@ -99,19 +83,19 @@ void ShowEstimatesTable(Console& console, int reportMargin, const RunEstimates& 
   console.PrintLine(": Distance :  Calc Time :   Instant MPH  : Trap MPH :");
   console.PrintText(margin);
   console.PrintLine(rule);
-  for (const DistanceRow& row : kDistanceRows) {
+  for (const DistanceMark& mark : engine::kDistanceMarks) {
     console.CheckBreak();
     console.PrintText(margin);
-    console.PrintText(row.label);
-    PrintInColour(console, kEstimateColour, "##.##", estimates.*row.time);
+    console.PrintText(DistanceLabel(mark));
+    PrintInColour(console, kEstimateColour, "##.##", estimates.*mark.time);
     console.PrintText("   :     ");
-    PrintInColour(console, kEstimateColour, "###.#", estimates.*row.speed);
-    if (row.trapSpeed == nullptr) {
+    PrintInColour(console, kEstimateColour, "###.#", estimates.*mark.speed);
+    if (mark.trap == nullptr) {
       console.PrintLine("      :          :");
       continue;
     }
     console.PrintText("      :   ");
-    PrintInColour(console, kEstimateColour, "###.#", estimates.*row.trapSpeed);
+    PrintInColour(console, kEstimateColour, "###.#", estimates.*mark.trap);
     console.PrintLine("  :");
   }
   console.PrintText(margin);
@@ -119,18 +103,25 @@ void ShowEstimatesTable(Console& console, int reportMargin, const RunEstimates& 
 }
 
 void ShowTimesFromRest(Console& console, const RunEstimates& estimates) {
-  console.PrintLine(kTimesFromRestRule);
-  console.PrintLine("  : 0-15 : 0-30 : 0-45 : 0-60 : 0-75 : 0-90 : 0-100 : 0-110 : 0-125 : 0-140 :");
-  console.PrintLine(kTimesFromRestRule);
+  console::Text headings = "  :";
+  for (const SpeedMark& mark : engine::kSpeedMarks)
+    headings += " " + TimeFromRestHeading(mark) + " :";
+  // Two blanks, then a rule as long as the headings.
+  const console::Text rule = "  " + console::Text(headings.size() - 2, '-');
+  console.PrintLine(rule);
+  console.PrintLine(headings);
+  console.PrintLine(rule);
   console.PrintText("  : ");
-  for (const TimeFromRest& column : kTimesFromRest) {
-    PrintInColour(console, kTimeFromRestColour, column.fieldTemplate, estimates.*column.time);
-    if (&column == &kTimesFromRest[std::size(kTimesFromRest) - 1])
-      console.PrintLine(column.after);
+  for (const SpeedMark& mark : engine::kSpeedMarks) {
+    const bool last = &mark == &engine::kSpeedMarks[std::size(engine::kSpeedMarks) - 1];
+    PrintInColour(console, kTimeFromRestColour, TimeFromRestTemplate(mark), estimates.*mark.time);
+    const console::Text after = AfterTimeFromRest(mark, last);
+    if (last)
+      console.PrintLine(after);
     else
-      console.PrintText(column.after);
+      console.PrintText(after);
   }
-  console.PrintLine(kTimesFromRestRule);
+  console.PrintLine(rule);
 }
 
 }  // namespace
@@ -142,13 +133,13 @@ float EstimatedRatio(const RunEstimates& estimates) {
   return std::isfinite(ratio) ? ratio : 0.0f;
 }
 
-void ShowReport(Console& console, std::int16_t inputChoice, const EnteredTimes& enteredTimes,
+void ShowReport(Console& console, const TimingPair& pair, const EnteredTimes& enteredTimes,
                 const RunEstimates& estimates) {
   console.CheckBreak();
   const float estimatedRatio = EstimatedRatio(estimates);
   console.ClearScreen();
   console.MoveCursor(1, 1);
-  ShowEcho(console, inputChoice, enteredTimes);
+  ShowEcho(console, pair, enteredTimes);
 
   console.CheckBreak();
   console.MoveCursor(3, 1);

@@ -3,8 +3,6 @@
 // the five strip distances with the trap speeds, the times from rest, and
 // the G-force and 1/4-to-1/8 ratio line.
 
-#include <cstdint>
-
 #include "console/console.hpp"
 #include "engine/run_state.hpp"
 
@@ -12,7 +10,7 @@ namespace sprintova::report {
 
 // Clears the screen and draws rows 1 to 22. Leaves the cursor at the start
 // of row 23 with the G-force line's number colour still set.
-void ShowReport(console::Console& console, std::int16_t inputChoice,
+void ShowReport(console::Console& console, const engine::TimingPair& pair,
                 const engine::EnteredTimes& enteredTimes, const engine::RunEstimates& estimates);
 
 // calcTime1320 / calcTime660 as a single; 0 when the 1/8 mile time was never

@@ -193,11 +193,11 @@ TEST_F(ConsoleTest, BreakWritesAtTheCursorAndEndsThroughTheFinalWait) {
   EXPECT_EQ(RowText(console, 10), "    Enter 60 ft time *Break*");
   EXPECT_EQ(RowText(console, 11), "Hit any key to return to system");
   EXPECT_EQ(console.cursorRow(), 12);
-  EXPECT_FALSE(console.breakRequested());
+  EXPECT_FALSE(console.TakeBreak());
 }
 
 TEST_F(ConsoleTest, BreakRequestedBetweenStepsIsActedOnByCheckBreak) {
-  console.RequestBreak();
+  backend.Break();
   EXPECT_EQ(EndsWithStatus([&] { console.CheckBreak(); }), 0);
   EXPECT_EQ(RowText(console, 1), "*Break*");
 }
@@ -216,14 +216,11 @@ TEST_F(ConsoleTest, EditorWaitTurnsABreakIntoCtrlC) {
   EXPECT_EQ(console.WaitForEditorKey(), "\x03");
 }
 
-TEST(Texts, CompareCopyAndUpperCase) {
+TEST(Texts, CompareAndUpperCase) {
   EXPECT_TRUE(TextEquals("Y", "Y"));
   EXPECT_FALSE(TextEquals("y", "Y"));
   EXPECT_FALSE(TextEquals("Y", "Y "));
   EXPECT_TRUE(TextEquals("", ""));
-  Text copy;
-  AssignText(copy, "yes");
-  EXPECT_EQ(copy, "yes");
   EXPECT_EQ(UpperCase("y"), "Y");
   EXPECT_EQ(UpperCase("aZ{\x80\xE1"), "AZ{\x80\xE1");
 }

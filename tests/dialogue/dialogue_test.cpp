@@ -162,7 +162,7 @@ TEST(EnterTimes, TimesNotAskedForKeepTheirEarlierValues) {
   state.enteredTimes = {9.0f, 9.0f, 10.0f, 15.0f};
   state.inputChoice = 1;
   console.MoveCursor(10, 1);
-  EnterTimes(console, state);
+  EnterTimes(console, state, *engine::PairOfChoice(1));
   EXPECT_EQ(state.enteredTimes.time60, 1.5f);
   EXPECT_EQ(state.enteredTimes.time330, 4.0f);
   EXPECT_EQ(state.enteredTimes.time660, 10.0f);
@@ -181,28 +181,6 @@ TEST_F(DialogueTest, AfterARefusalTheTimesFromRestReadZeroUntilTheNextRun) {
   // 140 mph is never reached by this slow run, and 125 neither.
   const std::string values = RowText(Last(), 18);
   EXPECT_EQ(values.substr(values.size() - 19), "  :  0.0  :  0.0  :");
-}
-
-TEST(TimesArePlausible, RangesAreClosed) {
-  struct {
-    std::int16_t choice;
-    float time60, time660, time1320;
-    bool plausible;
-  } const cases[] = {
-      {1, 1.00f, 0, 0, true},     {1, 3.00f, 0, 0, true},     {1, 0.99f, 0, 0, false},
-      {1, 3.01f, 0, 0, false},    {2, 1.00f, 0, 0, true},     {3, 3.01f, 0, 0, false},
-      {3, 2.0f, 0, 1.0f, true},   // the second time is not compared with the first
-      {4, 0, 10.00f, 14.50f, true}, {4, 0, 10.00f, 16.50f, true}, {4, 0, 10.00f, 14.49f, false},
-      {4, 0, 10.00f, 16.51f, false}, {4, 0, 10.0f, 12.0f, false}, {4, 0, 0.0f, 12.0f, false},
-  };
-  for (const auto& c : cases) {
-    engine::EnteredTimes times;
-    times.time60 = c.time60;
-    times.time660 = c.time660;
-    times.time1320 = c.time1320;
-    EXPECT_EQ(TimesArePlausible(c.choice, times), c.plausible)
-        << "choice " << c.choice << ": " << c.time60 << " " << c.time660 << " " << c.time1320;
-  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/run_state.hpp"
+#include "engine/estimate_fields.hpp"
+#include "engine/exponent_fit.hpp"
+#include "engine/simulate_run.hpp"
 
 namespace sprintova::engine {
 namespace {
@@ -15,27 +17,7 @@ namespace {
 struct Golden {
   std::int16_t choice;
   EnteredTimes times;
-  std::array<float, 23> figures;
-};
-
-struct FigureName {
-  const char* name;
-  float RunEstimates::* field;
-};
-
-constexpr FigureName kFigures[] = {
-    {"calcTime60", &RunEstimates::calcTime60},       {"instantMph60", &RunEstimates::instantMph60},
-    {"calcTime330", &RunEstimates::calcTime330},     {"instantMph330", &RunEstimates::instantMph330},
-    {"calcTime660", &RunEstimates::calcTime660},     {"instantMph660", &RunEstimates::instantMph660},
-    {"trapMph660", &RunEstimates::trapMph660},       {"calcTime1000", &RunEstimates::calcTime1000},
-    {"instantMph1000", &RunEstimates::instantMph1000}, {"calcTime1320", &RunEstimates::calcTime1320},
-    {"instantMph1320", &RunEstimates::instantMph1320}, {"trapMph1320", &RunEstimates::trapMph1320},
-    {"timeTo15", &RunEstimates::timeTo15},           {"timeTo30", &RunEstimates::timeTo30},
-    {"timeTo45", &RunEstimates::timeTo45},           {"timeTo60", &RunEstimates::timeTo60},
-    {"timeTo75", &RunEstimates::timeTo75},           {"timeTo90", &RunEstimates::timeTo90},
-    {"timeTo100", &RunEstimates::timeTo100},         {"timeTo110", &RunEstimates::timeTo110},
-    {"timeTo125", &RunEstimates::timeTo125},         {"timeTo140", &RunEstimates::timeTo140},
-    {"gForceAt60", &RunEstimates::gForceAt60},
+  std::array<float, kEstimateCount> figures;  // in the order of kEstimateFields
 };
 
 const Golden kGolden[] = {
@@ -69,13 +51,13 @@ TEST(Calculation, ReproducesEveryFigureToTheLastBit) {
   for (const Golden& g : kGolden) {
     SCOPED_TRACE(testing::Message() << "row " << (&g - kGolden) << ", choice " << g.choice);
     RunModel model;
-    FitRunModel(model, g.choice, g.times, kNoBreakCheck);
+    FitRunModel(model, *PairOfChoice(g.choice), g.times, kNoBreakCheck);
     SimulatedRun run;
     RunEstimates estimates;
     ResetEstimates(estimates);
     SimulateRun(model, run, estimates, kNoBreakCheck);
     for (std::size_t k = 0; k < g.figures.size(); ++k) {
-      EXPECT_EQ(estimates.*kFigures[k].field, g.figures[k]) << kFigures[k].name;
+      EXPECT_EQ(estimates.*kEstimateFields[k].field, g.figures[k]) << kEstimateFields[k].name;
     }
   }
 }

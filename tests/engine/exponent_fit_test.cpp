@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
 #include "engine/run_model.hpp"
 
 namespace sprintova::engine {
@@ -36,7 +34,7 @@ const FitCase kFitCases[] = {
 TEST(FitRunModel, FindsTheExponentScaleAndErrorOfEachCase) {
   for (const FitCase& c : kFitCases) {
     RunModel model;
-    FitRunModel(model, c.choice, c.times, kNoBreakCheck);
+    FitRunModel(model, *PairOfChoice(c.choice), c.times, kNoBreakCheck);
     EXPECT_EQ(model.exponent, c.exponent) << c.name;
     EXPECT_EQ(model.scale, c.scale) << c.name;
     EXPECT_EQ(model.bestError, c.bestError) << c.name;
@@ -49,13 +47,13 @@ TEST(FitRunModel, SecondFitStartsAfresh) {
   const FitCase& found = kFitCases[0];
   const FitCase& none = kFitCases[4];
   RunModel model;
-  FitRunModel(model, found.choice, found.times, kNoBreakCheck);
-  FitRunModel(model, none.choice, none.times, kNoBreakCheck);
+  FitRunModel(model, *PairOfChoice(found.choice), found.times, kNoBreakCheck);
+  FitRunModel(model, *PairOfChoice(none.choice), none.times, kNoBreakCheck);
   EXPECT_EQ(model.exponent, 0.0f);
   EXPECT_EQ(model.bestError, 1000000.0f);
   EXPECT_EQ(model.scale, none.scale);
 
-  FitRunModel(model, found.choice, found.times, kNoBreakCheck);
+  FitRunModel(model, *PairOfChoice(found.choice), found.times, kNoBreakCheck);
   EXPECT_EQ(model.exponent, found.exponent);
   EXPECT_EQ(model.bestError, found.bestError);
   EXPECT_EQ(model.scale, found.scale);
@@ -63,7 +61,7 @@ TEST(FitRunModel, SecondFitStartsAfresh) {
 
 TEST(FitRunModel, FittedModelPassesThroughBothPoints) {
   RunModel model;
-  FitRunModel(model, 3, kFitCases[0].times, kNoBreakCheck);
+  FitRunModel(model, *PairOfChoice(3), kFitCases[0].times, kNoBreakCheck);
   EXPECT_NEAR(Store(ModelDistance(model, 1.80f)), 60.02418, 0.000005);
   EXPECT_EQ(Store(ModelDistance(model, 11.50f)), 1320.0f);
 }
@@ -74,7 +72,7 @@ TEST(FitRunModel, MakesFourHundredTrials) {
   int trials = 0;
   const auto countTrial = [&] { ++trials; };
   RunModel model;
-  FitRunModel(model, 3, kFitCases[0].times, countTrial);
+  FitRunModel(model, *PairOfChoice(3), kFitCases[0].times, countTrial);
   EXPECT_EQ(trials, 400);
 }
 
@@ -85,13 +83,12 @@ TEST(FitRunModel, LetsTheBreakCheckEndTheFit) {
     if (++trials == 10) throw Break{};
   };
   RunModel model;
-  EXPECT_THROW(FitRunModel(model, 3, kFitCases[0].times, breakAtTenth), Break);
+  EXPECT_THROW(FitRunModel(model, *PairOfChoice(3), kFitCases[0].times, breakAtTenth), Break);
   EXPECT_EQ(trials, 10);
 }
 
-TEST(FitRunModel, RefusesAChoiceOutsideTheMenu) {
-  RunModel model;
-  EXPECT_THROW(FitRunModel(model, 5, kFitCases[0].times, kNoBreakCheck), std::invalid_argument);
+TEST(PairOfChoice, KnowsNoChoiceOutsideTheMenu) {
+  for (std::int16_t choice : {-1, 0, 5}) EXPECT_EQ(PairOfChoice(choice), nullptr) << choice;
 }
 
 TEST(TrialExponents, DriftAboveTheDecimalGrid) {
@@ -109,7 +106,7 @@ TEST(TrialExponents, DriftAboveTheDecimalGrid) {
 }
 
 TEST(EvaluateTrial, ScalesAndErrorsAroundTheBestTrial) {
-  const FitPoints points = *ChooseFitPoints(3, kFitCases[0].times);
+  const FitPoints points = FitPointsOf(*PairOfChoice(3), kFitCases[0].times);
   float e = kFirstTrialExponent;
   for (int k = 1; k < 115; ++k) e = NextTrialExponent(e);
   const RunModel model;
@@ -123,7 +120,7 @@ TEST(EvaluateTrial, ScalesAndErrorsAroundTheBestTrial) {
   EXPECT_NEAR(t117.trialError, 0.0512276, 0.00000005);
 }
 
-TEST(ChooseFitPoints, TakesTheShorterDistanceAsNearPoint) {
+TEST(FitPointsOf, TakesTheShorterDistanceAsNearPoint) {
   const EnteredTimes times{.time60 = 1.0f, .time330 = 2.0f, .time660 = 3.0f, .time1320 = 4.0f};
   struct Row {
     std::int16_t choice, nearDistance;
@@ -138,14 +135,14 @@ TEST(ChooseFitPoints, TakesTheShorterDistanceAsNearPoint) {
       {4, 660, 3.0f, 1320, 4.0f},
   };
   for (const Row& row : rows) {
-    const auto points = ChooseFitPoints(row.choice, times);
-    ASSERT_TRUE(points.has_value()) << row.choice;
-    EXPECT_EQ(points->nearPoint.distance, row.nearDistance) << row.choice;
-    EXPECT_EQ(points->nearPoint.time, row.nearTime) << row.choice;
-    EXPECT_EQ(points->farPoint.distance, row.farDistance) << row.choice;
-    EXPECT_EQ(points->farPoint.time, row.farTime) << row.choice;
+    const TimingPair* pair = PairOfChoice(row.choice);
+    ASSERT_NE(pair, nullptr) << row.choice;
+    const FitPoints points = FitPointsOf(*pair, times);
+    EXPECT_EQ(points.nearPoint.distance, row.nearDistance) << row.choice;
+    EXPECT_EQ(points.nearPoint.time, row.nearTime) << row.choice;
+    EXPECT_EQ(points.farPoint.distance, row.farDistance) << row.choice;
+    EXPECT_EQ(points.farPoint.time, row.farTime) << row.choice;
   }
-  for (std::int16_t choice : {-1, 0, 5}) EXPECT_FALSE(ChooseFitPoints(choice, times)) << choice;
 }
 
 }  // namespace

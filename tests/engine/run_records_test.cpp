@@ -1,6 +1,6 @@
-#include "engine/run_records.hpp"
-
 #include <gtest/gtest.h>
+
+#include "engine/estimate_fields.hpp"
 
 namespace sprintova::engine {
 namespace {

@@ -60,7 +60,7 @@ std::vector<int> StepsWriting(const RecordedRun& r, float RunEstimates::* field,
 
 RunModel Fitted(std::int16_t choice, const EnteredTimes& times) {
   RunModel model;
-  FitRunModel(model, choice, times, kNoBreakCheck);
+  FitRunModel(model, *PairOfChoice(choice), times, kNoBreakCheck);
   return model;
 }
 

@@ -1,7 +1,9 @@
 #include "dialogue_model.hpp"
 
+#include "console/console.hpp"
 #include "console/input_parse.hpp"
-#include "dialogue/time_entry.hpp"
+#include "engine/calculation.hpp"
+#include "engine/plausibility.hpp"
 
 namespace sprintova::fuzz {
 
@@ -95,8 +97,12 @@ void DialogueModel::Decide(const std::string& line) {
         return;
       }
       auto inputChoice = static_cast<std::int16_t>(choice_);
-      bool accepted = dialogue::TimesArePlausible(inputChoice, times_) &&
-                      engine::PairCanBeFitted(inputChoice, times_);
+      const engine::TimingPair& pair = *engine::PairOfChoice(inputChoice);
+      static engine::SimulatedRun scratch;  // four arrays of 2001 singles: not on the stack
+      bool accepted = engine::TimesArePlausible(pair, times_) &&
+                      engine::Calculate(pair, times_, engine::RunModel{}, engine::RunEstimates{},
+                                        scratch, engine::kNoBreakCheck)
+                          .usable;
       stage_ = accepted ? Stage::Again : Stage::Rejected;
       return;
     }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/line_editor.hpp"
-#include "engine/pair_check.hpp"
+#include "engine/run_records.hpp"
 #include "key_script.hpp"
 
 namespace sprintova::fuzz {

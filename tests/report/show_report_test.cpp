@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 
-#include "support/test_backend.hpp"
-#include "support/screen_rows.hpp"
+#include "engine/exponent_fit.hpp"
 #include "engine/run_state.hpp"
+#include "engine/simulate_run.hpp"
+#include "support/screen_rows.hpp"
+#include "support/test_backend.hpp"
 
 namespace sprintova::report {
 namespace {
@@ -41,10 +43,10 @@ class ReportOfTheWorkedExample : public ::testing::Test {
     engine::RunModel model;
     engine::SimulatedRun run;
     auto noBreak = [] {};
-    engine::FitRunModel(model, 3, times, noBreak);
+    engine::FitRunModel(model, *engine::PairOfChoice(3), times, noBreak);
     engine::SimulateRun(model, run, estimates, noBreak);
     console.SetColour(7, 0);
-    ShowReport(console, 3, times, estimates);
+    ShowReport(console, *engine::PairOfChoice(3), times, estimates);
   }
 
   engine::EnteredTimes times;
@@ -132,7 +134,7 @@ TEST(EchoOfTheInputs, EachChoiceShowsItsOwnPairUnderItsLabels) {
   for (std::int16_t choice = 1; choice <= 4; ++choice) {
     test_support::TestBackend backend;
     Console console(backend);
-    ShowReport(console, choice, times, estimates);
+    ShowReport(console, *engine::PairOfChoice(choice), times, estimates);
     EXPECT_EQ(RowText(console, 1), echoes[choice - 1]);
   }
 }
@@ -143,7 +145,7 @@ TEST(EstimatedRatio, IsZeroWhenTheEighthMileWasNeverReached) {
   EXPECT_EQ(EstimatedRatio(estimates), 0.0f);
   test_support::TestBackend backend;
   Console console(backend);
-  ShowReport(console, 3, engine::EnteredTimes{}, estimates);
+  ShowReport(console, *engine::PairOfChoice(3), engine::EnteredTimes{}, estimates);
   EXPECT_EQ(RowText(console, 22), kMargin + "G-Force at 60 MPH = 0.00     1/4 to 1/8 Ratio = 0.00");
 }
 
@@ -160,7 +162,7 @@ TEST(ReportValues, TooWideForTheirTemplateTakeTheOverflowForm) {
   estimates.instantMph60 = 1234.5f;  // "###.#" overflows
   test_support::TestBackend backend;
   Console console(backend);
-  ShowReport(console, 3, engine::EnteredTimes{}, estimates);
+  ShowReport(console, *engine::PairOfChoice(3), engine::EnteredTimes{}, estimates);
   EXPECT_EQ(RowText(console, 9), kMargin + ":   60 ft  :     0.00   :     %1234.5      :          :");
 }
 

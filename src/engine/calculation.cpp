@@ -1,0 +1,38 @@
+#include "engine/calculation.hpp"
+
+#include <cmath>
+
+#include "engine/exponent_fit.hpp"
+#include "engine/simulate_run.hpp"
+
+namespace sprintova::engine {
+namespace {
+
+bool PositiveFinite(float time) { return std::isfinite(time) && time > 0; }
+
+}  // namespace
+
+Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
+                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck) {
+  Calculation result;
+  result.model = constants;
+  result.estimates = start;
+  // A time of 0 would divide by zero, and a negative time would call for a
+  // power of a negative number: such a pair is refused before the fit. A
+  // time so small that a scale of the fit, or a distance, speed or
+  // acceleration of the run, leaves the single range is refused after it.
+  if (!PositiveFinite(NearTime(pair, times)) || !PositiveFinite(FarTime(pair, times)))
+    return result;
+
+  const FitOutcome outcome = SearchExponent(constants, FitPointsOf(pair, times), breakCheck);
+  result.model.exponent = outcome.exponent;
+  result.model.scale = outcome.scale;
+  result.model.bestError = outcome.bestError;
+  if (!outcome.scalesFinite) return result;
+
+  result.written = SimulateRun(result.model, run, result.estimates, breakCheck);
+  result.usable = RunIsFinite(run, result.estimates);
+  return result;
+}
+
+}  // namespace sprintova::engine

@@ -1,0 +1,30 @@
+#pragma once
+// One calculation of a pair of times: the fit of the run model to the two
+// timing points and the simulated run of the fitted model, done once. The
+// same result decides whether the pair can be used and gives its figures.
+
+#include "engine/break_check.hpp"
+#include "engine/estimate_fields.hpp"
+#include "engine/run_records.hpp"
+#include "engine/timing_pairs.hpp"
+
+namespace sprintova::engine {
+
+struct Calculation {
+  // False when a time of the pair is not a positive finite number, or a scale
+  // of the fit or a value of the run leaves the single range. The model and
+  // figures are then of no use.
+  bool usable = false;
+  RunModel model;
+  RunEstimates estimates;
+  EstimateSet written;  // the figures whose marks the run passed
+};
+
+// `constants` gives the ramp constants; the figures start from `start`, and
+// those whose marks the run does not pass keep their values there. `run` is
+// the stepped run, overwritten. `breakCheck` is called in every pass of the
+// fit and the run.
+Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
+                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck);
+
+}  // namespace sprintova::engine
