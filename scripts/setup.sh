@@ -3,7 +3,7 @@
 # when all of it is there already. Sourced by start.sh and test.sh.
 set -euo pipefail
 
-sprintova_packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev
+sprintova_packages=(g++ clang cmake make libncurses-dev libgtest-dev libgmock-dev
                     libbenchmark-dev tmux python3 locales)
 
 sprintova_install_missing() {

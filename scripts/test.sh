@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a plain build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then the unit tests once
+# more built with clang, so that code only g++ accepts is caught. Warnings
+# are errors in all three.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
 jobs=$(nproc)
 
 # start.sh may have configured build/ without tests: ask for them every time.
-sprintova_build build -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=ON
+sprintova_build build -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=ON -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure --no-tests=error -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF
+sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF \
+  -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure --no-tests=error -j"$jobs"
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+sprintova_build build-clang -DCMAKE_CXX_COMPILER=clang++ -DSPRINTOVA_TESTS=ON \
+  -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+ctest --test-dir "$SPRINTOVA_ROOT/build-clang" --output-on-failure --no-tests=error -j"$jobs" -L unit

@@ -5,6 +5,7 @@
 #include "engine/break_check.hpp"
 #include "engine/calculation.hpp"
 #include "engine/estimate_fields.hpp"
+#include "engine/estimated_ratio.hpp"
 #include "engine/plausibility.hpp"
 #include "engine/run_records.hpp"
 #include "engine/strip_marks.hpp"

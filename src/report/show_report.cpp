@@ -1,11 +1,11 @@
 #include "report/show_report.hpp"
 
-#include <cmath>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "console/print_number.hpp"
+#include "engine/estimated_ratio.hpp"
 
 namespace sprintova::report {
 
@@ -126,17 +126,10 @@ void ShowTimesFromRest(Console& console, const RunEstimates& estimates) {
 
 }  // namespace
 
-float EstimatedRatio(const RunEstimates& estimates) {
-  if (estimates.calcTime660 == 0.0f) return 0.0f;
-  const float ratio = static_cast<float>(static_cast<long double>(estimates.calcTime1320) /
-                                         estimates.calcTime660);
-  return std::isfinite(ratio) ? ratio : 0.0f;
-}
-
 void ShowReport(Console& console, const TimingPair& pair, const EnteredTimes& enteredTimes,
                 const RunEstimates& estimates) {
   console.CheckBreak();
-  const float estimatedRatio = EstimatedRatio(estimates);
+  const float estimatedRatio = engine::EstimatedRatio(estimates);
   console.ClearScreen();
   console.MoveCursor(1, 1);
   ShowEcho(console, pair, enteredTimes);

@@ -13,8 +13,4 @@ namespace sprintova::report {
 void ShowReport(console::Console& console, const engine::TimingPair& pair,
                 const engine::EnteredTimes& enteredTimes, const engine::RunEstimates& estimates);
 
-// calcTime1320 / calcTime660 as a single; 0 when the 1/8 mile time was never
-// reached, so that the report never prints an infinity or a NaN.
-float EstimatedRatio(const engine::RunEstimates& estimates);
-
 }  // namespace sprintova::report

@@ -88,7 +88,8 @@ TEST(FitRunModel, LetsTheBreakCheckEndTheFit) {
 }
 
 TEST(PairOfChoice, KnowsNoChoiceOutsideTheMenu) {
-  for (std::int16_t choice : {-1, 0, 5}) EXPECT_EQ(PairOfChoice(choice), nullptr) << choice;
+  const std::int16_t outside[] = {-1, 0, 5};
+  for (std::int16_t choice : outside) EXPECT_EQ(PairOfChoice(choice), nullptr) << choice;
 }
 
 TEST(TrialExponents, DriftAboveTheDecimalGrid) {

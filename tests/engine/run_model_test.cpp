@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_near.hpp"
+
 namespace sprintova::engine {
 namespace {
 
@@ -31,21 +33,21 @@ TEST(Power, HasItsThreeCases) {
 
 TEST(Power, FractionalPowerIsExtendedNotSingle) {
   // 2^1.5 = 2.828427124746190097...; a single holds only 7 digits of it.
-  EXPECT_NEAR(Power(2.0f, 1.5f), 2.8284271247461900976L, 1e-18L);
+  EXPECT_EXTENDED_NEAR(Power(2.0f, 1.5f), 2.8284271247461900976L, 1e-18L);
 }
 
 TEST(RampFactor, RisesFromAThirdTowardsOne) {
   const RunModel model;
-  EXPECT_NEAR(RampFactor(model, 0.0f), 1.0L / 3, 1e-18L);
-  EXPECT_NEAR(RampFactor(model, 1.0f), 0.6L, 1e-18L);
-  EXPECT_NEAR(RampFactor(model, 10.0f), 1 - 1 / 11.5L, 1e-18L);
+  EXPECT_EXTENDED_NEAR(RampFactor(model, 0.0f), 1.0L / 3, 1e-18L);
+  EXPECT_EXTENDED_NEAR(RampFactor(model, 1.0f), 0.6L, 1e-18L);
+  EXPECT_EXTENDED_NEAR(RampFactor(model, 10.0f), 1 - 1 / 11.5L, 1e-18L);
 }
 
 TEST(RampFactor, UsesTheRampConstants) {
   RunModel model;
   model.rampExponent = 2.0f;
   model.rampOffset = 0.5f;
-  EXPECT_NEAR(RampFactor(model, 2.0f), 1 - 1 / 4.5L, 1e-18L);
+  EXPECT_EXTENDED_NEAR(RampFactor(model, 2.0f), 1 - 1 / 4.5L, 1e-18L);
 }
 
 TEST(ModelDistance, IsZeroAtRestForAPositiveExponent) {
@@ -59,14 +61,14 @@ TEST(ModelDistance, StartsAtAThirdOfTheScaleForExponentZero) {
   RunModel model;
   model.exponent = 0;
   model.scale = 983.46533f;
-  EXPECT_NEAR(ModelDistance(model, 0.0f), 983.46533203125L / 3, 1e-14L);
+  EXPECT_EXTENDED_NEAR(ModelDistance(model, 0.0f), 983.46533203125L / 3, 1e-14L);
 }
 
 TEST(PointScale, PassesTheModelThroughThePoint) {
   RunModel model;
   model.exponent = 1.5f;
   model.scale = static_cast<float>(PointScale(model, 1320, 10.0f, model.exponent));
-  EXPECT_NEAR(ModelDistance(model, 10.0f), 1320.0L, 1e-4L);
+  EXPECT_EXTENDED_NEAR(ModelDistance(model, 10.0f), 1320.0L, 1e-4L);
 }
 
 }  // namespace

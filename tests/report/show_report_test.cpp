@@ -142,19 +142,10 @@ TEST(EchoOfTheInputs, EachChoiceShowsItsOwnPairUnderItsLabels) {
 TEST(EstimatedRatio, IsZeroWhenTheEighthMileWasNeverReached) {
   engine::RunEstimates estimates;
   estimates.calcTime1320 = 10.0f;
-  EXPECT_EQ(EstimatedRatio(estimates), 0.0f);
   test_support::TestBackend backend;
   Console console(backend);
   ShowReport(console, *engine::PairOfChoice(3), engine::EnteredTimes{}, estimates);
   EXPECT_EQ(RowText(console, 22), kMargin + "G-Force at 60 MPH = 0.00     1/4 to 1/8 Ratio = 0.00");
-}
-
-TEST(EstimatedRatio, IsTheRatioOfTheEstimatedTimesRoundedToASingle) {
-  engine::RunEstimates estimates;
-  estimates.calcTime660 = 6.41853f;
-  estimates.calcTime1320 = 10.0f;
-  EXPECT_EQ(EstimatedRatio(estimates),
-            static_cast<float>(static_cast<long double>(10.0f) / 6.41853f));
 }
 
 TEST(ReportValues, TooWideForTheirTemplateTakeTheOverflowForm) {
