@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sprintova::console {
@@ -163,19 +164,17 @@ void Console::RunBreak() {
   FinalWait();
 }
 
+// The report is made without taking memory, since running out of it is one
+// of the errors it reports.
 void Console::FatalError(FatalCode code, std::uint32_t codePosition) {
-  char address[10];
-  std::snprintf(address, sizeof address, "%04X:%04X", codePosition >> 16, codePosition & 0xFFFFu);
+  const std::string_view message = FatalMessage(code);
+  char report[128];
+  const int length = std::snprintf(report, sizeof report, "%.*s%s%s%s%s%s%s%04X:%04X",
+                                   static_cast<int>(message.size()), message.data(), " in ",
+                                   "line ", "No line number in ", "module ", "MIRQUADE",
+                                   " at address ", codePosition >> 16, codePosition & 0xFFFFu);
   NewLine();
-  Text report(FatalMessage(code));
-  report += " in ";
-  report += "line ";
-  report += "No line number in ";
-  report += "module ";
-  report += "MIRQUADE";
-  report += " at address ";
-  report += address;
-  PrintText(report);
+  PrintText(std::string_view(report, static_cast<std::size_t>(std::max(length, 0))));
   NewLine();
   FinalWait();
 }

@@ -33,6 +33,7 @@ inline constexpr std::uint32_t kMoveCursor = 0x4D43'0001;
 inline constexpr std::uint32_t kSetColour = 0x5343'0002;
 inline constexpr std::uint32_t kBlanks = 0x424C'0003;
 inline constexpr std::uint32_t kTemplate = 0x5446'0004;
+inline constexpr std::uint32_t kOutOfMemory = 0x4F53'0005;
 }  // namespace position
 
 // Thrown once the console has carried out one of the program's ends; main

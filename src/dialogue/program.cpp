@@ -1,6 +1,7 @@
 #include "dialogue/program.hpp"
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "dialogue/ask_again.hpp"
@@ -39,6 +40,19 @@ void RunProgram(console::Console& console) {
     report::ShowReport(console, *pair, state->enteredTimes, state->runEstimates);
     if (!AskAgain(console, *state)) console.EndProgram();
   }
+}
+
+int RunProgramToEnd(console::Console& console) {
+  try {
+    try {
+      RunProgram(console);
+    } catch (const std::bad_alloc&) {
+      console.FatalError(console::FatalCode::OutOfStringSpace, console::position::kOutOfMemory);
+    }
+  } catch (const console::ProgramEnd& end) {
+    return end.status;
+  }
+  return 0;  // never reached: the program leaves only by one of its ends
 }
 
 }  // namespace sprintova::dialogue

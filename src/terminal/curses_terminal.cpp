@@ -40,6 +40,7 @@
 
 #include "terminal/break_signal.hpp"
 #include "terminal/cp437.hpp"
+#include "terminal/final_screen.hpp"
 #include "terminal/key_decode.hpp"
 #include "terminal/colours.hpp"
 #include "terminal/locale.hpp"
@@ -102,10 +103,6 @@ std::string Parameterised(const std::string& format, int first, int second) {
   if (format.empty()) return {};
   const char* text = tiparm(format.c_str(), first, second);
   return text ? WithoutPadding(text) : std::string{};
-}
-
-bool VisibleCell(const Cell& cell) {
-  return (cell.ch != ' ' && cell.ch != 0 && cell.ch != 0xFF) || (cell.attribute & 0x70) != 0;
 }
 
 // The looks are given in the terminal's colour numbers, which are curses's.
@@ -407,36 +404,15 @@ void CursesTerminal::ProgramEnding(const CellGrid& last, CursorView cursor) {
 // ---------------------------------------------------------------------------
 // The last screen, for the normal screen.
 
-// Rows down to the one above the cursor (where the shell's prompt takes
-// over, as it would on the PC), and any row below that still shows something.
 std::string CursesTerminal::FinalText() const {
-  int keep = cursor_.row - 1;
-  for (int row = kRows; row > keep; --row)
-    if (std::any_of(cells_[row - 1].begin(), cells_[row - 1].end(), VisibleCell)) {
-      keep = row;
-      break;
-    }
+  const int keep = RowsThatStay(cells_, cursor_.row);
   if (!alternateScreen_) {
     // The screen stays as it is; the prompt goes below it.
     if (tooSmall_ || keep >= LINES) return Parameterised(cursorAddressFormat_, LINES - 1, 0) + "\r\n";
     return Parameterised(cursorAddressFormat_, keep, 0);
   }
-  int width = std::min(kColumns, COLS);
-  std::string text = "\r";
-  for (int row = 0; row < keep; ++row) {
-    int current = -1;
-    for (int column = 0; column < width; ++column) {
-      const Cell& cell = cells_[row][column];
-      if (cell.attribute != current) {
-        current = cell.attribute;
-        text += attributeText_[cell.attribute];
-      }
-      text += glyphText_[cell.ch];
-    }
-    text += resetAttributes_;
-    text += "\r\n";
-  }
-  return text;
+  return RowsAsTerminalText(cells_, keep, std::min(kColumns, COLS),
+                            {attributeText_, glyphText_, resetAttributes_});
 }
 
 void CursesTerminal::PublishFinalText() {

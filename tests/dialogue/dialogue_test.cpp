@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "console/console.hpp"
-#include "support/test_backend.hpp"
-#include "support/screen_rows.hpp"
 #include "dialogue/program.hpp"
 #include "dialogue/time_entry.hpp"
+#include "support/screen_rows.hpp"
+#include "support/test_backend.hpp"
 
 namespace sprintova::dialogue {
 namespace {
@@ -181,6 +183,38 @@ TEST_F(DialogueTest, AfterARefusalTheTimesFromRestReadZeroUntilTheNextRun) {
   // 140 mph is never reached by this slow run, and 125 neither.
   const std::string values = RowText(Last(), 18);
   EXPECT_EQ(values.substr(values.size() - 19), "  :  0.0  :  0.0  :");
+}
+
+// However deep inside the program memory runs out, the end is the console's
+// own fatal error, with its report and final wait, and status 0.
+TEST(ProgramEnds, RunningOutOfMemoryIsTheFatalOutOfStringSpace) {
+  TestBackend backend;
+  backend.Type(" 3");
+  backend.onKey = [](const console::KeyText& key) {
+    if (key == "3") throw std::bad_alloc();
+  };
+  backend.TypedLater();
+  backend.Type("k");
+  console::Console console(backend);
+  EXPECT_EQ(RunProgramToEnd(console), 0);
+  const std::string report =
+      "Out of string space in line No line number in module MIRQUADE at address 4F53:0005";
+  EXPECT_EQ(RowText(backend.shown, 20), report.substr(0, 80));
+  EXPECT_EQ(RowText(backend.shown, 21), report.substr(80));
+  EXPECT_EQ(RowText(backend.shown, 23), "Hit any key to return to system");
+  EXPECT_TRUE(backend.ended);
+}
+
+// Any other exception is a fault of the program's own, which must not pass
+// for one of its ends: it reaches the caller.
+TEST(ProgramEnds, AnyOtherExceptionPassesOnToTheCaller) {
+  TestBackend backend;
+  backend.Type(" 3");
+  backend.onKey = [](const console::KeyText& key) {
+    if (key == "3") throw std::runtime_error("a fault");
+  };
+  console::Console console(backend);
+  EXPECT_THROW(RunProgramToEnd(console), std::runtime_error);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ std::optional<KeyText> TestBackend::PollKey(std::chrono::milliseconds) {
     breakPending_ = true;
     return std::nullopt;
   }
+  if (onKey) onKey(event.key);
   return event.key;
 }
 

@@ -4,6 +4,7 @@
 // so a script that stops early ends the program instead of hanging.
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,10 @@ class TestBackend final : public console::Backend {
   void Bell() override { ++bells; }
   void ScreenCleared(const CellGrid& before) override;
   void ProgramEnding(const CellGrid& last, CursorView cursor) override;
+
+  // Called with each queued key as it is taken: a test may throw from it to
+  // stand for a fault deep inside the program.
+  std::function<void(const KeyText&)> onKey;
 
   int bells = 0;
   int shows = 0;
