@@ -4,7 +4,7 @@
 set -euo pipefail
 
 sprintova_packages=(g++ clang cmake make libncurses-dev libgtest-dev libgmock-dev
-                    libbenchmark-dev tmux python3 locales)
+                    libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev)
 
 sprintova_install_missing() {
   local missing=()
