@@ -36,7 +36,9 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
     calls.emplace_back(points.farPoint.time, e);
   }
   calls.emplace_back(points.farPoint.time, result.model.exponent);
-  for (int i = 1; i <= kLastStep; ++i) calls.emplace_back(run->stepTime[i], result.model.exponent);
+  // The step at rest is 0 without a call.
+  for (std::size_t i = 1; i < run->stepTime.size(); ++i)
+    calls.emplace_back(run->stepTime[i], result.model.exponent);
   return calls;
 }
 

@@ -5,6 +5,7 @@
 // else, so a test of a stage tests the run.
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/extended.hpp"
@@ -22,7 +23,7 @@ inline constexpr Extended kFeetPerSecondSquaredPerG = 32;
 inline constexpr Extended kPendingOffset = 1000;
 
 // Step i is at i / 10 s: 0.1 becomes the single nearest to it.
-inline float StepTime(int step) { return Store(Extended(step) / 10); }
+inline float StepTime(std::size_t step) { return Store(Extended(step) / 10); }
 
 inline float StepDistance(const RunModel& model, float stepTime) {
   return Store(ModelDistance(model, stepTime));

@@ -108,12 +108,12 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   trapStates.fill(TrapState::NotReached);
   bool trapsOpen = true;
 
-  for (int i = 0; i <= kLastStep; ++i) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
     breakCheck();
     t[i] = StepTime(i);
     d[i] = StepDistance(model, t[i]);
     if (i > 0) {
-      const int j = i - 1;
+      const std::size_t j = i - 1;
       v[i] = FeetPerSecondOverStep(d[j], d[i], t[j], t[i]);
       v[i] = MphOfFeetPerSecond(v[i]);
       a[i] = MphGained(v[j], v[i]);
