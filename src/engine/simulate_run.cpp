@@ -14,6 +14,9 @@
 namespace sprintova::engine {
 namespace {
 
+// A trap speed is the mean of the step speeds at the first steps past either
+// end of the last 66 ft before the line; the first of the two waits in the
+// trap's own field (PendingTrap).
 enum class TrapState { NotReached, Pending, Done };
 
 struct TrapWindow {
