@@ -87,7 +87,9 @@ void Console::PrintLine(std::string_view text) {
 
 void Console::ClearScreen() {
   backend_.ScreenCleared(cells_);
-  for (CellRow& row : cells_) row.fill(Cell{' ', attribute_});
+  // One blank row, copied down: a clear comes several times a cycle.
+  cells_[0].fill(Cell{' ', attribute_});
+  for (std::size_t row = 1; row < cells_.size(); ++row) cells_[row] = cells_[0];
   cursorRow_ = 1;
   cursorColumn_ = 1;
 }

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include "console/leading_digits.hpp"
 
 namespace sprintova::console {
 namespace {
 
-// The longest exact decimal expansion of a single (a normal number at the
-// bottom of the range) has 112 significant digits; asking for more means the
-// C library prints every digit exactly and rounds none of them away, so the
-// rounding below decides alone.
-constexpr int kExactPrecision = 120;
 constexpr int kSignificantDigits = 16;
+// The 17th digit decides the rounding of the 16th.
+static_assert(kLeadingDigits == kSignificantDigits + 1);
 constexpr int kPlainDigits = 7;
 constexpr int kLongestTemplate = 24;
 // A field that needs more than this many positions beyond its integer
@@ -105,18 +103,9 @@ DigitString DigitStringOf(float value) {
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   if (value == 0.0f) return DigitString{};
 
-  char text[kExactPrecision + 16];
-  std::snprintf(text, sizeof text, "%.*e", kExactPrecision, std::fabs(static_cast<double>(value)));
-  // text is "d.ddd...de+XX": the first 17 digits and the exponent of the first.
-  std::string digits;
-  const char* c = text;
-  for (; *c != 'e'; ++c) {
-    if (*c != '.' && digits.size() <= static_cast<std::size_t>(kSignificantDigits)) digits += *c;
-  }
-  const int leadingExponent = std::atoi(c + 1);
-
-  DigitString truncated{std::signbit(value), digits,
-                        leadingExponent - static_cast<int>(digits.size()) + 1};
+  const LeadingDigits lead = LeadingDigitsOf(value);
+  DigitString truncated{std::signbit(value), std::string(lead.digits, kLeadingDigits),
+                        lead.leadingExponent - kLeadingDigits + 1};
   DropTrailingZeros(truncated);
   return RoundDigits(truncated, kSignificantDigits);
 }

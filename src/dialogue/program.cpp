@@ -7,39 +7,44 @@
 #include "dialogue/ask_again.hpp"
 #include "dialogue/calculation.hpp"
 #include "dialogue/menu.hpp"
-#include "dialogue/program_state.hpp"
 #include "dialogue/time_entry.hpp"
 #include "dialogue/title_screen.hpp"
 #include "report/show_report.hpp"
 
 namespace sprintova::dialogue {
 
-void RunProgram(console::Console& console) {
-  // The stepped run alone is four arrays of 2001 singles: keep it off the stack.
+// The stepped run alone is four arrays of 2001 singles: keep it off the stack.
+std::unique_ptr<ProgramState> StartingState() {
   auto state = std::make_unique<ProgramState>();
   state->versionText = "1.6";
   state->runModel.rampExponent = engine::kRampExponent;
   state->runModel.rampOffset = engine::kRampOffset;
+  return state;
+}
 
-  ShowTitleScreen(console, state->versionText, SPRINTOVA_CONTACT_ADDRESS);
-  for (;;) {
-    MenuEntry(console, *state);
-    console.CheckBreak();
-    if (state->inputChoice == 0) console.EndProgram();
-    // The menu leaves only 0..4, and 0 has ended the program.
-    const engine::TimingPair* pair = engine::PairOfChoice(state->inputChoice);
-    if (pair == nullptr) throw std::logic_error("the menu left a choice outside 1..4");
-    EnterTimes(console, *state, *pair);
-    if (!CheckTimes(console, *state, *pair)) continue;
-    // A pair that a real run could produce may still be one the engine cannot
-    // compute with; the racer gets the same answer for both.
-    if (!RunCalculation(console, *state, *pair)) {
-      ShowRejection(console);
-      continue;
-    }
-    report::ShowReport(console, *pair, state->enteredTimes, state->runEstimates);
-    if (!AskAgain(console, *state)) console.EndProgram();
+void RunCycle(console::Console& console, ProgramState& state) {
+  MenuEntry(console, state);
+  console.CheckBreak();
+  if (state.inputChoice == 0) console.EndProgram();
+  // The menu leaves only 0..4, and 0 has ended the program.
+  const engine::TimingPair* pair = engine::PairOfChoice(state.inputChoice);
+  if (pair == nullptr) throw std::logic_error("the menu left a choice outside 1..4");
+  EnterTimes(console, state, *pair);
+  if (!CheckTimes(console, state, *pair)) return;
+  // A pair that a real run could produce may still be one the engine cannot
+  // compute with; the racer gets the same answer for both.
+  if (!RunCalculation(console, state, *pair)) {
+    ShowRejection(console);
+    return;
   }
+  report::ShowReport(console, *pair, state.enteredTimes, state.runEstimates);
+  if (!AskAgain(console, state)) console.EndProgram();
+}
+
+void RunProgram(console::Console& console) {
+  const std::unique_ptr<ProgramState> state = StartingState();
+  ShowTitleScreen(console, state->versionText, SPRINTOVA_CONTACT_ADDRESS);
+  for (;;) RunCycle(console, *state);
 }
 
 int RunProgramToEnd(console::Console& console) {

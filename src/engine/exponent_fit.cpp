@@ -15,25 +15,42 @@ float NextTrialExponent(float trialExponent) {
   return Store(Ext(trialExponent) + Ext(kTrialExponentStep));
 }
 
-FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float trialExponent) {
+namespace {
+
+Extended ScaleThrough(const RampedPoint& ramped, float exponent) {
+  return PointScale(ramped.point.distance, ramped.point.time, ramped.rampFactor, exponent);
+}
+
+}  // namespace
+
+RampedPoints WithRampFactors(const RunModel& model, const FitPoints& points) {
+  return {{points.nearPoint, RampFactor(model, points.nearPoint.time)},
+          {points.farPoint, RampFactor(model, points.farPoint.time)}};
+}
+
+FitTrial EvaluateTrial(const RampedPoints& points, float trialExponent) {
   FitTrial trial;
   trial.trialExponent = trialExponent;
-  trial.nearScale =
-      Store(PointScale(model, points.nearPoint.distance, points.nearPoint.time, trialExponent));
-  trial.farScale =
-      Store(PointScale(model, points.farPoint.distance, points.farPoint.time, trialExponent));
+  trial.nearScale = Store(ScaleThrough(points.nearPoint, trialExponent));
+  trial.farScale = Store(ScaleThrough(points.farPoint, trialExponent));
   trial.trialError = Store(fabsl(Ext(trial.farScale) - Ext(trial.nearScale)));
   return trial;
 }
 
-FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakCheck breakCheck) {
+FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float trialExponent) {
+  return EvaluateTrial(WithRampFactors(model, points), trialExponent);
+}
+
+FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
+                          BreakCheck breakCheck) {
+  const RampedPoints points = WithRampFactors(model, fitPoints);
   FitOutcome outcome;
   outcome.bestError = kStartingError;
   outcome.exponent = 0;
   for (float trialExponent = kFirstTrialExponent; trialExponent <= kTrialExponentLimit;
        trialExponent = NextTrialExponent(trialExponent)) {
     breakCheck();
-    const FitTrial trial = EvaluateTrial(model, points, trialExponent);
+    const FitTrial trial = EvaluateTrial(points, trialExponent);
     outcome.scalesFinite =
         outcome.scalesFinite && std::isfinite(trial.nearScale) && std::isfinite(trial.farScale);
     // Strictly less: on a tie the earlier, lower exponent stays.
@@ -44,8 +61,7 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakC
   }
   // The fitted model passes through the farther point; the nearer one is
   // missed by what the best trial's error leaves.
-  outcome.scale =
-      Store(PointScale(model, points.farPoint.distance, points.farPoint.time, outcome.exponent));
+  outcome.scale = Store(ScaleThrough(points.farPoint, outcome.exponent));
   outcome.scalesFinite = outcome.scalesFinite && std::isfinite(outcome.scale);
   return outcome;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/break_check.hpp"
+#include "engine/extended.hpp"
 #include "engine/run_records.hpp"
 #include "engine/timing_pairs.hpp"
 
@@ -32,9 +33,23 @@ inline constexpr float kStartingError = 1000000.0f;
 // decimal grid; the 400th is 1.79901862 and the next sum passes the limit.
 float NextTrialExponent(float trialExponent);
 
+// A fit point with its ramp factor: the factor depends on the time alone, so
+// the search takes it once per point, not once per trial.
+struct RampedPoint {
+  FitPoint point;
+  Extended rampFactor = 0;
+};
+
+struct RampedPoints {
+  RampedPoint nearPoint, farPoint;
+};
+
+RampedPoints WithRampFactors(const RunModel& model, const FitPoints& points);
+
 struct FitTrial {
   float trialExponent = 0, nearScale = 0, farScale = 0, trialError = 0;
 };
+FitTrial EvaluateTrial(const RampedPoints& points, float trialExponent);
 FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float trialExponent);
 
 struct FitOutcome {

@@ -8,22 +8,15 @@
 
 #include "engine/estimate_fields.hpp"
 #include "engine/extended.hpp"
-#include "engine/run_model.hpp"
+#include "engine/run_stages.hpp"
 #include "engine/strip_marks.hpp"
 
 namespace sprintova::engine {
 namespace {
 
-constexpr Extended kFeetPerMile = 5280;
-constexpr Extended kSecondsPerHour = 3600;
-constexpr Extended kFeetPerSecondSquaredPerG = 32;
-
 // A trap speed is the mean of the step speeds at the first steps past either
-// end of the last 66 ft before the line. The first of the two waits in the
-// trap's own field as speed + 1000, so it keeps only the precision a single
-// has between 1000 and 2000.
-constexpr Extended kPendingOffset = 1000;
-
+// end of the last 66 ft before the line; the first of the two waits in the
+// trap's own field (PendingTrap).
 enum class TrapState { NotReached, Pending, Done };
 
 struct TrapWindow {
@@ -48,6 +41,29 @@ constexpr std::array<TrapWindow, kTrapCount> kTrapWindows = [] {
 }();
 static_assert(kTrapWindows[0].lowerFeet == 1254 && kTrapWindows[1].upperFeet == 660);
 
+// Both lists of marks ascend, so the marks that a step has not yet passed
+// at its start are the list's tail: a step finds them from the top down,
+// and once the run is past the last mark each step costs one comparison.
+constexpr bool DistancesAscend() {
+  for (std::size_t m = 1; m < std::size(kDistanceMarks); ++m)
+    if (!(kDistanceMarks[m - 1].feet < kDistanceMarks[m].feet)) return false;
+  return true;
+}
+constexpr bool SpeedsAscend() {
+  for (std::size_t m = 1; m < std::size(kSpeedMarks); ++m)
+    if (!(kSpeedMarks[m - 1].mph < kSpeedMarks[m].mph)) return false;
+  return true;
+}
+static_assert(DistancesAscend() && SpeedsAscend());
+
+// The first of the marks above `before`; the list's end when none is.
+template <class Mark, std::size_t N>
+std::size_t FirstMarkAbove(const Mark (&marks)[N], std::int16_t Mark::*level, float before) {
+  std::size_t first = N;
+  while (first > 0 && Ext(before) < marks[first - 1].*level) --first;
+  return first;
+}
+
 // Each figure written is noted by its place in the list of figures.
 void Write(RunEstimates& estimates, EstimateSet& written, float RunEstimates::*field, float value) {
   estimates.*field = value;
@@ -59,22 +75,27 @@ void Write(RunEstimates& estimates, EstimateSet& written, float RunEstimates::*f
 // pending value.
 using TrapStates = std::array<TrapState, kTrapCount>;
 
-void TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates& states) {
+// Whether a trap is still to be done after this step.
+bool TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates& states) {
+  bool open = false;
   for (std::size_t w = 0; w < kTrapCount; ++w) {
+    if (states[w] == TrapState::Done) continue;
     const TrapWindow& window = kTrapWindows[w];
     float& field = estimates.*window.field;
     if (states[w] == TrapState::NotReached && Ext(distance) > window.lowerFeet) {
-      field = Store(Ext(speed) + kPendingOffset);
+      field = PendingTrap(speed);
       states[w] = TrapState::Pending;
     }
     // A pending value of exactly 1000 (a run already past the lower end at
     // rest) never completes.
     if (states[w] == TrapState::Pending && Ext(distance) > window.upperFeet &&
         Ext(field) > kPendingOffset) {
-      field = Store(((Ext(field) - kPendingOffset) + Ext(speed)) / 2);
+      field = TrapMean(field, speed);
       states[w] = TrapState::Done;
     }
+    open = open || states[w] != TrapState::Done;
   }
+  return open;
 }
 
 }  // namespace
@@ -88,50 +109,45 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   auto& a = run.stepAccel;
   TrapStates trapStates;
   trapStates.fill(TrapState::NotReached);
+  bool trapsOpen = true;
 
-  for (int i = 0; i <= kLastStep; ++i) {
+  for (std::size_t i = 0; i < t.size(); ++i) {
     breakCheck();
-    t[i] = Store(Extended(i) / 10);
-    d[i] = Store(ModelDistance(model, t[i]));
+    t[i] = StepTime(i);
+    d[i] = StepDistance(model, t[i]);
     if (i > 0) {
-      const int j = i - 1;
-      // The step's duration comes from the two stored times, so it is
-      // rarely exactly 0.1 s.
-      v[i] = Store((Ext(d[i]) - Ext(d[j])) / (Ext(t[i]) - Ext(t[j])));
-      v[i] = Store(Ext(v[i]) * kSecondsPerHour / kFeetPerMile);
-      a[i] = Store(Ext(v[i]) - Ext(v[j]));
-      a[i] = Store(Ext(a[i]) * kFeetPerMile / kSecondsPerHour);
-      a[i] = Store(Ext(a[i]) / (Ext(t[i]) - Ext(t[j])));
+      const std::size_t j = i - 1;
+      v[i] = FeetPerSecondOverStep(d[j], d[i], t[j], t[i]);
+      v[i] = MphOfFeetPerSecond(v[i]);
+      a[i] = MphGained(v[j], v[i]);
+      a[i] = FeetPerSecondOfMph(a[i]);
+      a[i] = PerSecondOverStep(a[i], t[j], t[i]);
 
-      for (const DistanceMark& mark : kDistanceMarks) {
-        if (Ext(d[j]) < mark.feet && mark.feet <= Ext(d[i])) {
-          const float crossFraction =
-              Store((mark.feet - Ext(d[j])) / (Ext(d[i]) - Ext(d[j])));
-          Write(estimates, written, mark.speed,
-                Store((Ext(v[i]) - Ext(v[j])) * Ext(crossFraction) + Ext(v[j])));
-          Write(estimates, written, mark.time,
-                Store((Ext(t[i]) - Ext(t[j])) * Ext(crossFraction) + Ext(t[j])));
-        }
+      // A distance mark M is crossed when d[j] < M <= d[i].
+      for (std::size_t m = FirstMarkAbove(kDistanceMarks, &DistanceMark::feet, d[j]);
+           m < std::size(kDistanceMarks) && kDistanceMarks[m].feet <= Ext(d[i]); ++m) {
+        const DistanceMark& mark = kDistanceMarks[m];
+        const float crossFraction = CrossFraction(mark.feet, d[j], d[i]);
+        Write(estimates, written, mark.speed, AtCrossing(v[j], v[i], crossFraction));
+        Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
       }
 
-      for (const SpeedMark& mark : kSpeedMarks) {
-        if (Ext(v[j]) < mark.mph && mark.mph < Ext(v[i]) &&
-            (!mark.onStripOnly || Ext(d[i]) <= kQuarterMileFeet)) {
-          const float crossFraction =
-              Store((mark.mph - Ext(v[j])) / (Ext(v[i]) - Ext(v[j])));
-          Write(estimates, written, mark.time,
-                Store((Ext(t[i]) - Ext(t[j])) * Ext(crossFraction) + Ext(t[j])));
-          if (mark.mph == kGForceMph) {
-            // Written with the absolute change: where the acceleration rises
-            // over the step this lies below a[j] rather than interpolating.
-            Write(estimates, written, &RunEstimates::gForceAt60,
-                  Store((Ext(a[j]) - fabsl(Ext(a[i]) - Ext(a[j])) * Ext(crossFraction)) /
-                        kFeetPerSecondSquaredPerG));
-          }
+      // A speed mark V is crossed when v[j] < V < v[i], the marks from
+      // 75 mph up only on the strip.
+      for (std::size_t m = FirstMarkAbove(kSpeedMarks, &SpeedMark::mph, v[j]);
+           m < std::size(kSpeedMarks) && kSpeedMarks[m].mph < Ext(v[i]); ++m) {
+        const SpeedMark& mark = kSpeedMarks[m];
+        if (mark.onStripOnly && !(Ext(d[i]) <= kQuarterMileFeet)) continue;
+        const float crossFraction = CrossFraction(mark.mph, v[j], v[i]);
+        Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
+        if (mark.mph == kGForceMph) {
+          Write(estimates, written, &RunEstimates::gForceAt60,
+                GForceAtCrossing(a[j], a[i], crossFraction));
         }
       }
     }
-    TakeTraps(d[i], v[i], estimates, trapStates);
+    // Once both traps are done no rule of theirs can fire again.
+    if (trapsOpen) trapsOpen = TakeTraps(d[i], v[i], estimates, trapStates);
   }
 
   // A trap the run entered but never left would otherwise show a speed near

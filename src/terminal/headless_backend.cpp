@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 #include "terminal/break_signal.hpp"
 
@@ -22,16 +23,21 @@ HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
   InstallBreakSignal();
 }
 
+// Written once per finished screen, so it is built in place: each row up to
+// its last character that is not a blank, then its line feed.
 std::string ScreenText(const CellGrid& cells) {
-  std::string text;
+  constexpr std::string_view kScreenEnd = "\f\n";
+  std::string text(cells.size() * (console::kColumns + 1) + kScreenEnd.size(), '\0');
+  char* out = text.data();
   for (const CellRow& row : cells) {
-    std::string line;
-    for (const Cell& cell : row) line.push_back(static_cast<char>(cell.ch));
-    line.erase(line.find_last_not_of(' ') + 1);
-    text += line;
-    text += '\n';
+    std::size_t length = row.size();
+    while (length > 0 && row[length - 1].ch == ' ') --length;
+    for (std::size_t column = 0; column < length; ++column)
+      *out++ = static_cast<char>(row[column].ch);
+    *out++ = '\n';
   }
-  text += "\f\n";
+  out += kScreenEnd.copy(out, kScreenEnd.size());
+  text.resize(static_cast<std::size_t>(out - text.data()));
   return text;
 }
 

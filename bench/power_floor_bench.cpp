@@ -1,0 +1,61 @@
+// The power evaluations that one calculation of a 60 ft time of 1.50 s and a
+// 1/4 mile time of 10.00 s cannot avoid, and nothing else: one power per fit
+// point at each of the 400 trial exponents, one for the final scale, and one
+// per step of the run at the fitted exponent (the step at rest is 0 without
+// a call). The ramp's powers are of exponent 1, the time itself.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/calculation.hpp"
+#include "engine/exponent_fit.hpp"
+
+namespace {
+
+using namespace sprintova::engine;
+
+using PowerCall = std::pair<float, float>;  // base, exponent
+
+std::vector<PowerCall> UnavoidablePowerCalls() {
+  const TimingPair& pair = *PairOfChoice(3);
+  EnteredTimes times;
+  times.time60 = 1.50f;
+  times.time1320 = 10.00f;
+  const FitPoints points = FitPointsOf(pair, times);
+  auto run = std::make_unique<SimulatedRun>();
+  const Calculation result =
+      Calculate(pair, times, RunModel{}, RunEstimates{}, *run, kNoBreakCheck);
+
+  std::vector<PowerCall> calls;
+  for (float e = kFirstTrialExponent; e <= kTrialExponentLimit; e = NextTrialExponent(e)) {
+    calls.emplace_back(points.nearPoint.time, e);
+    calls.emplace_back(points.farPoint.time, e);
+  }
+  calls.emplace_back(points.farPoint.time, result.model.exponent);
+  // The step at rest is 0 without a call.
+  for (std::size_t i = 1; i < run->stepTime.size(); ++i)
+    calls.emplace_back(run->stepTime[i], result.model.exponent);
+  return calls;
+}
+
+// Kept out of line so that a profiler can count one pass of the floor.
+[[gnu::noinline]] void EvaluatePowers(const std::vector<PowerCall>& calls) {
+  for (const auto& [base, exponent] : calls) {
+    long double power = powl(static_cast<long double>(base), static_cast<long double>(exponent));
+    benchmark::DoNotOptimize(power);
+  }
+}
+
+void BM_PowerFloor(benchmark::State& state) {
+  const std::vector<PowerCall> calls = UnavoidablePowerCalls();
+  for (auto _ : state) EvaluatePowers(calls);
+  state.counters["powl_calls"] = static_cast<double>(calls.size());
+}
+
+BENCHMARK(BM_PowerFloor);
+
+}  // namespace
