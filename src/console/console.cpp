@@ -161,9 +161,11 @@ KeyText Console::WaitForEditorKey() {
   }
 }
 
+// "*Break*" goes out character by character, with no item fit: near the end
+// of a row it wraps like any other output rather than moving to a fresh row.
 void Console::RunBreak() {
   backend_.FlushKeys();
-  PrintText("*Break*");
+  for (char c : std::string_view("*Break*")) PutChar(static_cast<std::uint8_t>(c));
   FinalWait();
 }
 
