@@ -6,10 +6,6 @@ namespace sprintova::console {
 
 namespace {
 
-// How long a wait for a key blocks in the backend before it looks at the
-// break flag again; a break signal also cuts the wait short.
-constexpr std::chrono::milliseconds kWaitSlice{200};
-
 std::uint8_t AttributeOf(int foreground, int background) {
   return static_cast<std::uint8_t>((foreground >= 16 ? 128 : 0) + 16 * (background % 8) +
                                    foreground % 16);
@@ -135,13 +131,14 @@ void Console::CheckBreak() {
   if (TakeBreakRequest()) RunBreak();
 }
 
-// Shows the model, then blocks in the backend until a key arrives, a break
-// cuts the wait short, or the slice runs out. A wait with the key source
+// Shows the model, then blocks in the backend until a key arrives or a break
+// cuts the wait short; the backend wakes the wait for a break, so nothing
+// needs to look for one while nobody types. A wait with the key source
 // exhausted ends the program normally.
 KeyText Console::BlockForKey() {
   if (backend_.Input() == InputState::Ended) EndProgram();
   backend_.Show(cells_, cursorView());
-  std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+  std::optional<KeyText> key = backend_.PollKey(kUntilKey);
   return key ? *key : KeyText{};
 }
 
@@ -198,7 +195,7 @@ void Console::FinalWait() {
   breakRequested_.store(false);
   while (backend_.Input() == InputState::Open) {
     if (backend_.TakeBreak()) break;  // Ctrl+Break is a key press too
-    std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+    std::optional<KeyText> key = backend_.PollKey(kUntilKey);
     if (key && !key->empty()) break;
   }
   NewLine();

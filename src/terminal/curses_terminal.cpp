@@ -483,10 +483,10 @@ std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
     emptyReads_ = 0;
     return key;
   }
-  if (wait.count() <= 0 || ended_) return std::nullopt;
+  if (wait.count() == 0 || ended_) return std::nullopt;
   pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
   int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
-  if (ready <= 0) {  // the time is up, or a signal (a break) cut the wait short
+  if (ready <= 0) {  // the time is up, or a signal cut the wait short
     HandleEvents();
     return std::nullopt;
   }

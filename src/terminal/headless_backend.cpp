@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "terminal/break_signal.hpp"
+#include "terminal/signals.hpp"
 
 namespace sprintova::terminal {
 
@@ -19,8 +20,11 @@ using console::KeyText;
 
 HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd) {
+  wakeRead_ = OpenWakePipe();
   InstallBreakSignal();
 }
+
+HeadlessBackend::~HeadlessBackend() { CloseWakePipe(wakeRead_); }
 
 std::string ScreenText(const CellGrid& cells) {
   std::string text;
@@ -57,9 +61,13 @@ void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) {
 // Reads what is available, waiting at most `wait`; false when nothing came.
 bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
   if (ended_) return false;
-  pollfd descriptor{inputFd_, POLLIN, 0};
-  int ready = poll(&descriptor, 1, static_cast<int>(wait.count()));
-  if (ready <= 0) return false;  // timed out, or interrupted by a break
+  pollfd watched[2] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;  // timed out, or interrupted by a signal
+  if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
+    DrainWakePipe(wakeRead_);  // a break: the console takes it next
+    return false;
+  }
   char buffer[4096];
   ssize_t count = read(inputFd_, buffer, sizeof buffer);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;

@@ -12,6 +12,9 @@ namespace sprintova::terminal {
 class HeadlessBackend final : public console::Backend {
  public:
   HeadlessBackend(int inputFd, int outputFd);
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   void Show(const console::CellGrid&, console::CursorView) override {}
   std::optional<console::KeyText> PollKey(std::chrono::milliseconds wait) override;
@@ -28,6 +31,7 @@ class HeadlessBackend final : public console::Backend {
 
   int inputFd_;
   int outputFd_;
+  int wakeRead_ = -1;    // a break wakes the wait through it
   std::string pending_;  // bytes read but not yet taken as keys
   bool ended_ = false;
   bool afterCarriageReturn_ = false;

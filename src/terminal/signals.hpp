@@ -54,9 +54,12 @@ void DisarmTerminalRestore();
 void InstallTerminalSignals();
 void UninstallTerminalSignals();
 
-// The wake-up pipe that the wake and suspend handlers write to: its read end
-// to wait on (-1 if there is none), drained once it has woken the wait.
+// The wake-up pipe that the break, wake and suspend handlers write to: its
+// read end to wait on (-1 if there is none), drained once it has woken the
+// wait.
 int OpenWakePipe();
+// Writes a byte to the wake-up pipe, if one is open. Async-signal-safe.
+void WakeTheWait();
 void DrainWakePipe(int readEnd);
 void CloseWakePipe(int readEnd);
 
