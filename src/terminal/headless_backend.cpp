@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "terminal/break_signal.hpp"
 #include "terminal/signals.hpp"
@@ -20,6 +21,12 @@ using console::KeyText;
 
 HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd) {
+  // A reader that has gone away shows as a failed write, which ends the
+  // program in good order, rather than as a signal that kills it.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
   wakeRead_ = OpenWakePipe();
   InstallBreakSignal();
 }
@@ -45,7 +52,14 @@ void HeadlessBackend::WriteScreen(const CellGrid& cells) {
   while (done < text.size()) {
     ssize_t written = write(outputFd_, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a closed pipe: nobody is reading any more
+    if (written < 0 && errno == EPIPE) {
+      // Nobody reads any more: the program ends as at the end of its keys,
+      // at its next wait for one.
+      ended_ = true;
+      pending_.clear();
+      return;
+    }
+    if (written <= 0) return;
     done += static_cast<std::size_t>(written);
   }
 }
