@@ -40,6 +40,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -600,17 +601,35 @@ CursesTerminal::~CursesTerminal() {
   CloseWakePipe(wakeRead_);
 }
 
+// Said once, before the first screen: the person at a terminal whose type
+// is unknown gets plain text and should know why, and what would help.
+void SayTerminalTypeUnknown(const char* type) {
+  std::string what = type == nullptr || *type == '\0'
+                         ? std::string("TERM is not set")
+                         : "TERM=" + std::string(type) + " has no terminfo entry here";
+  std::string message = "sprintova: " + what +
+                        ", so the screens come as plain text. Set TERM to the type of your "
+                        "terminal, such as xterm-256color.\n";
+  std::fputs(message.c_str(), stderr);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> OpenCursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return nullptr;
+  if (type == nullptr || *type == '\0') {
+    SayTerminalTypeUnknown(type);
+    return nullptr;
+  }
 
   // Looked up apart first: a terminal that newterm refuses costs memory that
   // ncurses never gives back.
   int lookup = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) return nullptr;
+  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
+    SayTerminalTypeUnknown(type);
+    return nullptr;
+  }
   bool addressable = !Capability("cup").empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   del_curterm(cur_term);
   if (!addressable) return nullptr;

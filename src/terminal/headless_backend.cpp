@@ -19,8 +19,8 @@ using console::InputState;
 using console::IsBlank;
 using console::KeyText;
 
-HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd) {
+HeadlessBackend::HeadlessBackend(int inputFd, int outputFd, bool keysFromTerminal)
+    : inputFd_(inputFd), outputFd_(outputFd), keysFromTerminal_(keysFromTerminal) {
   // A reader that has gone away shows as a failed write, which ends the
   // program in good order, rather than as a signal that kills it.
   struct sigaction ignore {};
@@ -47,6 +47,7 @@ std::string ScreenText(const CellGrid& cells) {
 }
 
 void HeadlessBackend::WriteScreen(const CellGrid& cells) {
+  written_ = cells;
   std::string text = ScreenText(cells);
   std::size_t done = 0;
   while (done < text.size()) {
@@ -64,13 +65,19 @@ void HeadlessBackend::WriteScreen(const CellGrid& cells) {
   }
 }
 
-void HeadlessBackend::ScreenCleared(const CellGrid& before) {
-  if (!IsBlank(before)) WriteScreen(before);
+void HeadlessBackend::WriteFinishedScreen(const CellGrid& cells) {
+  if (IsBlank(cells)) return;
+  if (keysFromTerminal_ && cells == written_) return;  // the person has it in front of them
+  WriteScreen(cells);
 }
 
-void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) {
-  if (!IsBlank(last)) WriteScreen(last);
+void HeadlessBackend::Show(const CellGrid& cells, CursorView) {
+  if (keysFromTerminal_ && !IsBlank(cells) && !(cells == written_)) WriteScreen(cells);
 }
+
+void HeadlessBackend::ScreenCleared(const CellGrid& before) { WriteFinishedScreen(before); }
+
+void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) { WriteFinishedScreen(last); }
 
 // Reads what is available, waiting at most `wait`; false when nothing came.
 bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {

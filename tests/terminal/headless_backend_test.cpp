@@ -33,7 +33,7 @@ struct Pipe {
 TEST(HeadlessBackend, ABreakJustBeforeTheWaitEndsIt) {
   Pipe keys;
   Pipe screens;
-  HeadlessBackend backend(keys.read(), screens.write());
+  HeadlessBackend backend(keys.read(), screens.write(), false);
   std::raise(SIGINT);
   std::promise<void> waitEnded;
   std::thread lateKey([&keys, ended = waitEnded.get_future()] {
@@ -45,6 +45,51 @@ TEST(HeadlessBackend, ABreakJustBeforeTheWaitEndsIt) {
   lateKey.join();
   EXPECT_FALSE(key.has_value()) << "the wait went on until a key came";
   EXPECT_TRUE(backend.TakeBreak());
+}
+
+// Everything written so far to the read end of `screens`.
+std::string Written(Pipe& screens) {
+  Pipe::CloseEnd(screens.write());
+  std::string text;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(screens.read(), buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(count));
+  return text;
+}
+
+console::CellGrid ScreenSaying(char c) {
+  console::CellGrid cells{};
+  cells[2][4].ch = static_cast<std::uint8_t>(c);
+  return cells;
+}
+
+// A person at a dumb terminal used to see nothing until a screen was
+// cleared: the screen now goes out before each wait, once.
+TEST(HeadlessBackend, KeysFromATerminalSeeEachScreenBeforeTheWait) {
+  Pipe keys;
+  Pipe screens;
+  HeadlessBackend backend(keys.read(), screens.write(), true);
+  const console::CellGrid title = ScreenSaying('T');
+  const console::CellGrid menu = ScreenSaying('M');
+  backend.Show(console::CellGrid{}, {});  // nothing on it yet
+  backend.Show(title, {});
+  backend.Show(title, {});
+  backend.ScreenCleared(title);  // already in front of them
+  backend.Show(menu, {});
+  backend.ProgramEnding(ScreenSaying('E'), {});
+  EXPECT_EQ(Written(screens), ScreenText(title) + ScreenText(menu) + ScreenText(ScreenSaying('E')));
+}
+
+TEST(HeadlessBackend, KeysFromAPipeSeeOnlyFinishedScreens) {
+  Pipe keys;
+  Pipe screens;
+  HeadlessBackend backend(keys.read(), screens.write(), false);
+  const console::CellGrid title = ScreenSaying('T');
+  backend.Show(title, {});
+  backend.ScreenCleared(title);
+  backend.ScreenCleared(title);
+  backend.ProgramEnding(console::CellGrid{}, {});
+  EXPECT_EQ(Written(screens), ScreenText(title) + ScreenText(title));
 }
 
 }  // namespace
