@@ -291,7 +291,10 @@ void CursesTerminal::PrepareRescue() {
                       WithoutPadding(Capability("rmkx")) + WithoutPadding(Capability("rmcup"));
   PrepareLeaveSequence(leave);
   enterTerminal_ = WithoutPadding(Capability("smcup")) + WithoutPadding(Capability("smkx"));
-  PrepareCursorShapeReset(WithoutPadding(Capability("Se")));
+  // The description's reset, then shape 0, which asks for the terminal's own
+  // default: many descriptions reset to a steady block (xterm's among them),
+  // whatever shape the user gave their terminal.
+  PrepareCursorShapeReset(WithoutPadding(Capability("Se")) + Parameterised(cursorShapeFormat_, 0));
   PublishFinalText();
 }
 

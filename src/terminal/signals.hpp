@@ -32,8 +32,9 @@ void PutTerminalModesBack();
 // What leaving the terminal writes, as endwin would (sgr0, cnorm, rmkx,
 // rmcup); cut short when longer than the space kept for it.
 void PrepareLeaveSequence(std::string_view bytes);
-// The reset of the cursor's shape, written on leaving only once the shape
-// was changed; dropped when longer than the space kept for it.
+// The reset of the cursor's shape to the terminal's default, written on
+// leaving only once the shape was changed; dropped when longer than the
+// space kept for it.
 void PrepareCursorShapeReset(std::string_view bytes);
 void NoteCursorShapeChanged();
 // Writes the shape reset if the shape was changed.
