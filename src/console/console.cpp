@@ -85,6 +85,7 @@ void Console::ClearScreen() {
   for (CellRow& row : cells_) row.fill(Cell{' ', attribute_});
   cursorRow_ = 1;
   cursorColumn_ = 1;
+  keyHelpShown_ = false;
 }
 
 void Console::MoveCursor(int row, int column) {

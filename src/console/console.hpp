@@ -80,6 +80,11 @@ class Console {
   void SetCursorShape(CursorShape shape);
   void Bell();
 
+  // Whether row 25 holds the line editor's key help; a cleared screen has
+  // blanked it.
+  bool keyHelpShown() const { return keyHelpShown_; }
+  void SetKeyHelpShown(bool shown) { keyHelpShown_ = shown; }
+
   // Raised by a keyboard source (a signal handler, a test) at any time.
   void RequestBreak() { breakRequested_.store(true); }
 
@@ -114,6 +119,7 @@ class Console {
   CursorShape cursorShape_ = CursorShape::Hidden;
   std::atomic<bool> breakRequested_{false};
   std::uint64_t scrollCount_ = 0;
+  bool keyHelpShown_ = false;
 };
 
 // Texts are byte strings; the program's own are plain ASCII.
