@@ -1,7 +1,9 @@
 #include "terminal/key_bytes.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "terminal/sequence_keys.hpp"
 
