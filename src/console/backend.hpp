@@ -13,6 +13,10 @@ namespace sprintova::console {
 
 enum class InputState { Open, Ended };
 
+// A wait for a key with no time limit: only a key, a break, an event the
+// backend handles or the end of the input ends it.
+inline constexpr std::chrono::milliseconds kUntilKey{-1};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -21,8 +25,9 @@ class Backend {
   // what it showed last, but must end with the terminal equal to the model.
   virtual void Show(const CellGrid& cells, CursorView cursor) = 0;
 
-  // The next queued key, waiting at most `wait` for one. An empty result
-  // means no key arrived in time (or a break interrupted the wait).
+  // The next queued key, waiting at most `wait` for one (kUntilKey: as long
+  // as it takes). An empty result means no key arrived in time, or a break
+  // or another event cut the wait short.
   virtual std::optional<KeyText> PollKey(std::chrono::milliseconds wait) = 0;
 
   // Open while keys may still come; Ended once the key source is exhausted

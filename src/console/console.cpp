@@ -7,10 +7,6 @@ namespace sprintova::console {
 
 namespace {
 
-// How long a wait for a key blocks in the backend before it looks at the
-// break flag again; a break signal also cuts the wait short.
-constexpr std::chrono::milliseconds kWaitSlice{200};
-
 std::uint8_t AttributeOf(int foreground, int background) {
   return static_cast<std::uint8_t>((foreground >= 16 ? 128 : 0) + 16 * (background % 8) +
                                    foreground % 16);
@@ -92,6 +88,7 @@ void Console::ClearScreen() {
   for (std::size_t row = 1; row < cells_.size(); ++row) cells_[row] = cells_[0];
   cursorRow_ = 1;
   cursorColumn_ = 1;
+  keyHelpShown_ = false;
 }
 
 void Console::MoveCursor(int row, int column) {
@@ -134,13 +131,14 @@ void Console::CheckBreak() {
   if (TakeBreak()) RunBreak();
 }
 
-// Shows the model, then blocks in the backend until a key arrives, a break
-// cuts the wait short, or the slice runs out. A wait with the key source
+// Shows the model, then blocks in the backend until a key arrives or a break
+// cuts the wait short; the backend wakes the wait for a break, so nothing
+// needs to look for one while nobody types. A wait with the key source
 // exhausted ends the program normally.
 KeyText Console::BlockForKey() {
   if (backend_.Input() == InputState::Ended) EndProgram();
   backend_.Show(cells_, cursorView());
-  std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+  std::optional<KeyText> key = backend_.PollKey(kUntilKey);
   return key ? *key : KeyText{};
 }
 
@@ -160,9 +158,11 @@ KeyText Console::WaitForEditorKey() {
   }
 }
 
+// "*Break*" goes out character by character, with no item fit: near the end
+// of a row it wraps like any other output rather than moving to a fresh row.
 void Console::RunBreak() {
   backend_.FlushKeys();
-  PrintText("*Break*");
+  for (char c : std::string_view("*Break*")) PutChar(static_cast<std::uint8_t>(c));
   FinalWait();
 }
 
@@ -192,7 +192,7 @@ void Console::FinalWait() {
   backend_.FlushKeys();
   while (backend_.Input() == InputState::Open) {
     if (backend_.TakeBreak()) break;  // Ctrl+Break is a key press too
-    std::optional<KeyText> key = backend_.PollKey(kWaitSlice);
+    std::optional<KeyText> key = backend_.PollKey(kUntilKey);
     if (key && !key->empty()) break;
   }
   NewLine();

@@ -84,6 +84,11 @@ class Console {
   void SetCursorShape(CursorShape shape);
   void Bell();
 
+  // Whether row 25 holds the line editor's key help; a cleared screen has
+  // blanked it.
+  bool keyHelpShown() const { return keyHelpShown_; }
+  void SetKeyHelpShown(bool shown) { keyHelpShown_ = shown; }
+
   int cursorRow() const { return cursorRow_; }
   int cursorColumn() const { return cursorColumn_; }
   int foreground() const { return foreground_; }
@@ -112,6 +117,7 @@ class Console {
   std::uint8_t attribute_ = 0x07;
   CursorShape cursorShape_ = CursorShape::Hidden;
   std::uint64_t scrollCount_ = 0;
+  bool keyHelpShown_ = false;
 };
 
 // Texts are byte strings; the program's own are plain ASCII.

@@ -58,6 +58,25 @@ inline constexpr std::uint8_t kAltDel = 163;
 inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 
+// Alt with the keys that type neither a letter nor a digit.
+inline constexpr std::uint8_t kAltEsc = 1;
+inline constexpr std::uint8_t kAltBackspace = 14;
+inline constexpr std::uint8_t kAltLeftBracket = 26;
+inline constexpr std::uint8_t kAltRightBracket = 27;
+inline constexpr std::uint8_t kAltEnter = 28;
+inline constexpr std::uint8_t kAltSemicolon = 39;
+inline constexpr std::uint8_t kAltQuote = 40;
+inline constexpr std::uint8_t kAltBackquote = 41;
+inline constexpr std::uint8_t kAltBackslash = 43;
+inline constexpr std::uint8_t kAltComma = 51;
+inline constexpr std::uint8_t kAltPeriod = 52;
+inline constexpr std::uint8_t kAltSlash = 53;
+inline constexpr std::uint8_t kAltTab = 165;
+
+// Keypad 5 with NumLock off, alone and with Ctrl.
+inline constexpr std::uint8_t kCenter = 76;
+inline constexpr std::uint8_t kCtrlCenter = 143;
+
 // F1..F12 alone and with Shift, Ctrl or Alt. F1..F10 of each kind lie in one
 // run of ten; F11 and F12 came later and lie apart, in pairs.
 enum class Modifier : std::uint8_t { None, Shift, Ctrl, Alt };

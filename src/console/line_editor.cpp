@@ -22,6 +22,7 @@ enum class Action {
   EraseLine,
   Tab,
   ToggleInsert,
+  ToggleKeyHelp,
   Enter,
   Break,
   Bell,
@@ -54,9 +55,8 @@ KeyMeaning OfByte(std::uint8_t c) {
     case 13: return {Action::Enter, true};
     case 14: return {Action::End, true};
     case 18: return {Action::ToggleInsert, false};
-    // Ctrl+T would switch a line of function-key labels on row 25; the
-    // program shows no such line, so the key does nothing.
-    case 20: return {Action::Ignore, false};
+    case 20:
+      return {Action::ToggleKeyHelp, false};
     case 21: return {Action::EraseLine, true};
     case 27: return {Action::EraseLine, true};
     case 28: return {Action::Right, true};
@@ -194,6 +194,9 @@ EditResult ApplyKey(LineEditor& editor, std::string_view key) {
       break;
     case Action::ToggleInsert:
       editor.insertMode = !editor.insertMode;
+      break;
+    case Action::ToggleKeyHelp:
+      result.toggleKeyHelp = true;
       break;
     case Action::Enter:
       result.outcome = EditOutcome::Enter;

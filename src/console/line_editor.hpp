@@ -29,6 +29,7 @@ struct EditResult {
   // is as it was.
   std::optional<std::size_t> firstChanged;
   bool bell = false;
+  bool toggleKeyHelp = false;  // Ctrl+T: the key help on row 25 on or off
 };
 
 // Applies one key (one byte, or 0 and a scan code) to the editor.

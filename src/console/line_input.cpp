@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/input_parse.hpp"
+#include "console/key_help.hpp"
 #include "console/line_editor.hpp"
 
 namespace sprintova::console {
@@ -106,6 +107,7 @@ Text EditLine(Console& console) {
     KeyText key = console.WaitForEditorKey();
     EditResult result = ApplyKey(editor, key);
     if (result.bell) console.Bell();
+    if (result.toggleKeyHelp) ToggleKeyHelp(console);
     if (result.firstChanged) {
       Redraw(console, origin, editor.line, *result.firstChanged,
              std::max(shownLength, editor.line.size()));

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <csignal>
 
+#include "terminal/signals.hpp"
+
 namespace sprintova::terminal {
 
 namespace {
@@ -10,7 +12,11 @@ namespace {
 std::atomic<bool> breakSignalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void OnInterrupt(int) { breakSignalled.store(true); }
+// The flag first: the woken wait finds it set.
+extern "C" void OnInterrupt(int) {
+  breakSignalled.store(true);
+  WakeTheWait();
+}
 
 }  // namespace
 

@@ -4,14 +4,20 @@
 //
 // Decisions that shape this file:
 // - Output is Unicode: every cell byte is drawn as its code page 437 glyph,
-//   in a UTF-8 character type where there is one (terminal_locale.hpp).
+//   in a UTF-8 character type where there is one (locale.hpp).
 //   Without any UTF-8 locale, bytes outside printable ASCII show as '?'.
 // - ncurses draws on the alternate screen where the terminal has one. When
 //   the program ends, the alternate screen is left and the last screen is
 //   written again onto the normal screen in plain terminfo sequences, so it
 //   stays readable with the shell's prompt below it. Without an alternate
 //   screen the screen simply stays and the cursor is put below it.
-// - Signals (terminal_signals.hpp): a continue or a resize only wakes the
+// - Keys are read from the terminal as bytes and cut into whole keys by
+//   key_bytes.hpp, not by curses, which splits a sequence it does not know
+//   into an Esc and typed text. curses still switches the keypad to the mode
+//   that the description's key strings are written for.
+// - A wait for a key sleeps in poll until a key, a signal or the wake pipe
+//   (a break, a continue, a resize) ends it; nothing wakes it otherwise.
+// - Signals (signals.hpp): a continue or a resize only wakes the
 //   wait, and the screen is drawn again inside PollKey, from the cells it
 //   was last given. Suspend, terminating and crashing signals hand the
 //   terminal back from what this file prepares in advance: the bytes that
@@ -30,19 +36,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "terminal/break_signal.hpp"
+#include "terminal/colours.hpp"
 #include "terminal/cp437.hpp"
 #include "terminal/final_screen.hpp"
+#include "terminal/key_bytes.hpp"
 #include "terminal/key_decode.hpp"
-#include "terminal/colours.hpp"
 #include "terminal/locale.hpp"
 #include "terminal/signals.hpp"
 
@@ -111,6 +120,13 @@ static_assert(COLOR_BLACK == 0 && COLOR_RED == 1 && COLOR_GREEN == 2 && COLOR_YE
 
 constexpr std::string_view kNoticeFormat[] = {"Sprintova needs 80 x 25;", "this terminal is "};
 
+// How long the rest of a key's sequence may take after its Esc. A terminal
+// sends a key's bytes at once; a person does not type Esc and the next key
+// this close together.
+constexpr std::chrono::milliseconds kEscapeDelay{25};
+
+using Clock = std::chrono::steady_clock;
+
 // ---------------------------------------------------------------------------
 
 class CursesTerminal final : public Backend {
@@ -124,7 +140,7 @@ class CursesTerminal final : public Backend {
   std::optional<KeyText> PollKey(std::chrono::milliseconds wait) override;
   InputState Input() const override { return ended_ ? InputState::Ended : InputState::Open; }
   bool TakeBreak() override { return TakeBreakSignal(); }
-  void FlushKeys() override { flushinp(); }
+  void FlushKeys() override;
   void Bell() override;
   void ShortPause() override;
   void ProgramEnding(const CellGrid& last, CursorView cursor) override;
@@ -142,7 +158,10 @@ class CursesTerminal final : public Backend {
   std::string ShowCursor(CursorView cursor);
   short PairFor(short foreground, short background);
 
-  std::optional<KeyText> ReadKey();
+  bool ReadTyped();
+  std::optional<KeyText> TakeTypedKey(bool complete);
+  bool EscapeDelayOver() const;
+  int PollTimeout(std::chrono::milliseconds wait, Clock::time_point start) const;
   void HandleEvents();
   void ReturnFromShell();
   void Resume();
@@ -164,7 +183,9 @@ class CursesTerminal final : public Backend {
   std::string cursorShapeFormat_;
   std::string cursorAddressFormat_;
   std::string enterTerminal_;  // smcup and smkx, for the return from the shell
-  std::unordered_map<int, KeyText> namedKeys_;
+  KeySequences sequences_;
+  std::string typed_;  // bytes read from the terminal, not yet taken as keys
+  std::optional<Clock::time_point> unfinishedSince_;  // when typed_ began to end in half a key
   int wakeRead_ = -1;
 
   CellGrid cells_{};  // the model as last given
@@ -176,7 +197,6 @@ class CursesTerminal final : public Backend {
   CursorShape shownShape_ = CursorShape::Hidden;
   bool tooSmall_ = false;
   bool ended_ = false;
-  int emptyReads_ = 0;
 };
 
 void CursesTerminal::Start() {
@@ -200,10 +220,9 @@ void CursesTerminal::SetUpModes() {
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  keypad(stdscr, TRUE);  // the keypad transmit mode, which the key strings assume
   idlok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  set_escdelay(25);
   typeahead(-1);  // an update is never cut short to look for typed keys
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
@@ -258,22 +277,8 @@ void CursesTerminal::SetUpGlyphs() {
 // Keys the terminal names are found through their terminfo strings; xterm's
 // sequences are added for keys the terminal description does not know.
 void CursesTerminal::SetUpKeys() {
-  int nextCode = KEY_MAX + 1024;
-  for (const TerminalKey& key : TerminalKeys()) {
-    KeyText text = TextOf(key.pcKey);
-    std::string sequence = Capability(std::string(key.capability).c_str());
-    if (!sequence.empty()) {
-      int code = key_defined(sequence.c_str());
-      if (code > 0) namedKeys_.emplace(code, text);
-    }
-    for (std::string_view fallback : key.sequences) {
-      if (fallback.empty()) continue;
-      std::string bytes(fallback);
-      int code = key_defined(bytes.c_str());
-      if (code == 0 && define_key(bytes.c_str(), nextCode) == OK) code = nextCode++;
-      if (code > 0) namedKeys_.emplace(code, text);
-    }
-  }
+  sequences_ = KnownSequences(
+      [](std::string_view capability) { return Capability(std::string(capability).c_str()); });
   cursorShapeFormat_ = Capability("Ss");
   cursorAddressFormat_ = Capability("cup");
 }
@@ -283,7 +288,10 @@ void CursesTerminal::PrepareRescue() {
                       WithoutPadding(Capability("rmkx")) + WithoutPadding(Capability("rmcup"));
   PrepareLeaveSequence(leave);
   enterTerminal_ = WithoutPadding(Capability("smcup")) + WithoutPadding(Capability("smkx"));
-  PrepareCursorShapeReset(WithoutPadding(Capability("Se")));
+  // The description's reset, then shape 0, which asks for the terminal's own
+  // default: many descriptions reset to a steady block (xterm's among them),
+  // whatever shape the user gave their terminal.
+  PrepareCursorShapeReset(WithoutPadding(Capability("Se")) + Parameterised(cursorShapeFormat_, 0));
   PublishFinalText();
 }
 
@@ -422,65 +430,93 @@ void CursesTerminal::PublishFinalText() {
 // ---------------------------------------------------------------------------
 // Keys and the events that arrive while waiting for them.
 
-std::optional<KeyText> CursesTerminal::ReadKey() {
+// Reads what the terminal has sent, without waiting; false when nothing was
+// there. A terminal that reports the end of its input has gone away.
+bool CursesTerminal::ReadTyped() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, 0) <= 0) return false;
+  char buffer[512];
+  ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (count > 0) {
+    typed_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+  if (count == 0 || (errno != EINTR && errno != EAGAIN)) ended_ = true;
+  return false;
+}
+
+bool CursesTerminal::EscapeDelayOver() const {
+  return unfinishedSince_ && Clock::now() >= *unfinishedSince_ + kEscapeDelay;
+}
+
+// The next whole key among the bytes typed so far. Keys the PC has no code
+// for, and bytes that are no key at all, ring the bell and are dropped.
+std::optional<KeyText> CursesTerminal::TakeTypedKey(bool complete) {
+  while (!typed_.empty()) {
+    DecodedKey decoded = DecodeKey(typed_, sequences_, utf8_, complete);
+    if (decoded.reading == KeyReading::Unfinished) {
+      if (!unfinishedSince_) unfinishedSince_ = Clock::now();
+      return std::nullopt;
+    }
+    typed_.erase(0, decoded.length);
+    unfinishedSince_.reset();
+    if (decoded.reading == KeyReading::Key) return decoded.key;
+    Bell();
+  }
+  return std::nullopt;
+}
+
+// Milliseconds for poll: until the wait is over or, with half a key typed,
+// until its escape delay is; -1 for no limit.
+int CursesTerminal::PollTimeout(std::chrono::milliseconds wait, Clock::time_point start) const {
+  using std::chrono::ceil;
+  using std::chrono::milliseconds;
+  Clock::time_point now = Clock::now();
+  std::optional<Clock::time_point> until;
+  if (wait.count() >= 0) until = start + wait;
+  if (unfinishedSince_) {
+    Clock::time_point escape = *unfinishedSince_ + kEscapeDelay;
+    until = until ? std::min(*until, escape) : escape;
+  }
+  if (!until) return -1;
+  if (*until <= now) return 0;
+  return static_cast<int>(ceil<milliseconds>(*until - now).count());
+}
+
+// A lone Esc, or any sequence cut short, is taken as it stands once nothing
+// more has come within the escape delay; bytes that came meanwhile, even if
+// they were read late, belong to it.
+std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
+  HandleEvents();
+  const Clock::time_point start = Clock::now();
   for (;;) {
-    wint_t key = 0;
-    wtimeout(stdscr, 0);
-    int kind;
-    {
-      EndSignalsHeld held;
-      kind = wget_wch(stdscr, &key);
+    bool more = ReadTyped();
+    bool complete = ended_ || (!more && EscapeDelayOver());
+    if (std::optional<KeyText> key = TakeTypedKey(complete)) return key;
+    if (ended_) return std::nullopt;
+    int timeout = PollTimeout(wait, start);
+    if (timeout == 0) {
+      if (unfinishedSince_ && EscapeDelayOver()) continue;  // the half key stands as it is
+      return std::nullopt;
     }
-    if (kind == ERR) return std::nullopt;
-    if (kind == KEY_CODE_YES) {
-      if (key == KEY_RESIZE) continue;  // resizes come through SIGWINCH, handled in Resize
-      auto named = namedKeys_.find(static_cast<int>(key));
-      if (named != namedKeys_.end()) return named->second;
-      continue;  // a key the PC keyboard has no code for
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, timeout);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) ended_ = true;  // no way left to wait
+    bool woken = ready < 0 || (wakeRead_ >= 0 && (watched[1].revents & POLLIN));
+    if (woken) {  // a break, a continue or a resize: the caller looks
+      if (wakeRead_ >= 0) DrainWakePipe(wakeRead_);
+      HandleEvents();
+      return std::nullopt;
     }
-    if (key == 27) {
-      wint_t next = 0;
-      int nextKind = wget_wch(stdscr, &next);
-      if (nextKind == OK) {
-        if (std::optional<KeyText> alt = AltKey(static_cast<char32_t>(next))) return alt;
-        unget_wch(static_cast<wchar_t>(next));
-      } else if (nextKind == KEY_CODE_YES) {
-        ungetch(static_cast<int>(next));
-      }
-      return KeyText(1, '\x1B');
-    }
-    if (std::optional<KeyText> character = CharacterKey(static_cast<char32_t>(key))) return character;
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(watched[0].revents & POLLIN))
+      ended_ = true;
   }
 }
 
-std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
-  HandleEvents();
-  if (std::optional<KeyText> key = ReadKey()) {
-    emptyReads_ = 0;
-    return key;
-  }
-  if (wait.count() <= 0 || ended_) return std::nullopt;
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-  int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
-  if (ready <= 0) {  // the time is up, or a signal (a break) cut the wait short
-    HandleEvents();
-    return std::nullopt;
-  }
-  if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
-    DrainWakePipe(wakeRead_);
-    HandleEvents();
-  }
-  if (watched[0].revents & POLLIN) {
-    if (std::optional<KeyText> key = ReadKey()) return key;
-    // Readable with nothing to read, again and again, is a terminal that
-    // has gone away without a hang-up signal; it must not make us spin.
-    int waiting = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting == 0 && ++emptyReads_ >= 50)
-      ended_ = true;
-  } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-    ended_ = true;
-  }
-  return std::nullopt;
+void CursesTerminal::FlushKeys() {
+  flushinp();
+  typed_.clear();
+  unfinishedSince_.reset();
 }
 
 void CursesTerminal::HandleEvents() {
@@ -544,17 +580,35 @@ CursesTerminal::~CursesTerminal() {
   CloseWakePipe(wakeRead_);
 }
 
+// Said once, before the first screen: the person at a terminal whose type
+// is unknown gets plain text and should know why, and what would help.
+void SayTerminalTypeUnknown(const char* type) {
+  std::string what = type == nullptr || *type == '\0'
+                         ? std::string("TERM is not set")
+                         : "TERM=" + std::string(type) + " has no terminfo entry here";
+  std::string message = "sprintova: " + what +
+                        ", so the screens come as plain text. Set TERM to the type of your "
+                        "terminal, such as xterm-256color.\n";
+  std::fputs(message.c_str(), stderr);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> OpenCursesTerminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return nullptr;
+  if (type == nullptr || *type == '\0') {
+    SayTerminalTypeUnknown(type);
+    return nullptr;
+  }
 
   // Looked up apart first: a terminal that newterm refuses costs memory that
   // ncurses never gives back.
   int lookup = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) return nullptr;
+  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
+    SayTerminalTypeUnknown(type);
+    return nullptr;
+  }
   bool addressable = !Capability("cup").empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
   del_curterm(cur_term);
   if (!addressable) return nullptr;

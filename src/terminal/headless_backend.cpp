@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string_view>
 
 #include "terminal/break_signal.hpp"
+#include "terminal/signals.hpp"
 
 namespace sprintova::terminal {
 
@@ -18,10 +20,19 @@ using console::InputState;
 using console::IsBlank;
 using console::KeyText;
 
-HeadlessBackend::HeadlessBackend(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd) {
+HeadlessBackend::HeadlessBackend(int inputFd, int outputFd, bool keysFromTerminal)
+    : inputFd_(inputFd), outputFd_(outputFd), keysFromTerminal_(keysFromTerminal) {
+  // A reader that has gone away shows as a failed write, which ends the
+  // program in good order, rather than as a signal that kills it.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
+  wakeRead_ = OpenWakePipe();
   InstallBreakSignal();
 }
+
+HeadlessBackend::~HeadlessBackend() { CloseWakePipe(wakeRead_); }
 
 // Written once per finished screen, so it is built in place: each row up to
 // its last character that is not a blank, then its line feed.
@@ -42,30 +53,48 @@ std::string ScreenText(const CellGrid& cells) {
 }
 
 void HeadlessBackend::WriteScreen(const CellGrid& cells) {
+  written_ = cells;
   std::string text = ScreenText(cells);
   std::size_t done = 0;
   while (done < text.size()) {
     ssize_t written = write(outputFd_, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a closed pipe: nobody is reading any more
+    if (written < 0 && errno == EPIPE) {
+      // Nobody reads any more: the program ends as at the end of its keys,
+      // at its next wait for one.
+      ended_ = true;
+      pending_.clear();
+      return;
+    }
+    if (written <= 0) return;
     done += static_cast<std::size_t>(written);
   }
 }
 
-void HeadlessBackend::ScreenCleared(const CellGrid& before) {
-  if (!IsBlank(before)) WriteScreen(before);
+void HeadlessBackend::WriteFinishedScreen(const CellGrid& cells) {
+  if (IsBlank(cells)) return;
+  if (keysFromTerminal_ && cells == written_) return;  // the person has it in front of them
+  WriteScreen(cells);
 }
 
-void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) {
-  if (!IsBlank(last)) WriteScreen(last);
+void HeadlessBackend::Show(const CellGrid& cells, CursorView) {
+  if (keysFromTerminal_ && !IsBlank(cells) && !(cells == written_)) WriteScreen(cells);
 }
+
+void HeadlessBackend::ScreenCleared(const CellGrid& before) { WriteFinishedScreen(before); }
+
+void HeadlessBackend::ProgramEnding(const CellGrid& last, CursorView) { WriteFinishedScreen(last); }
 
 // Reads what is available, waiting at most `wait`; false when nothing came.
 bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
   if (ended_) return false;
-  pollfd descriptor{inputFd_, POLLIN, 0};
-  int ready = poll(&descriptor, 1, static_cast<int>(wait.count()));
-  if (ready <= 0) return false;  // timed out, or interrupted by a break
+  pollfd watched[2] = {{inputFd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+  int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
+  if (ready <= 0) return false;  // timed out, or interrupted by a signal
+  if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
+    DrainWakePipe(wakeRead_);  // a break: the console takes it next
+    return false;
+  }
   char buffer[4096];
   ssize_t count = read(inputFd_, buffer, sizeof buffer);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;

@@ -107,6 +107,8 @@ constexpr TerminalKey kTerminalKeys[] = {
     {"kDC5", Extended(scan::kCtrlDel), {"\033[3;5~"}},
     {"kDC3", Extended(scan::kAltDel), {"\033[3;3~"}},
     {"kcbt", Extended(scan::kShiftTab), {"\033[Z"}},
+    {"kb2", Extended(scan::kCenter), {"\033[E"}},
+    {"kbeg", Extended(scan::kCenter), {"\033OE"}},
     {"kbs", Character(8), {}},
     {"kent", Character(13), {"\033OM"}},
     {"ka1", Extended(scan::kHome), {}},
@@ -114,7 +116,6 @@ constexpr TerminalKey kTerminalKeys[] = {
     {"kc1", Extended(scan::kEnd), {}},
     {"kc3", Extended(scan::kPgDn), {}},
 };
-
 
 }  // namespace
 
@@ -124,6 +125,18 @@ KeyText TextOf(PcKey key) {
 }
 
 std::span<const TerminalKey> TerminalKeys() { return kTerminalKeys; }
+
+KeySequences KnownSequences(const std::function<std::string(std::string_view)>& described) {
+  KeySequences sequences;
+  for (const TerminalKey& key : kTerminalKeys) {
+    std::string sequence = described(key.capability);
+    if (!sequence.empty()) sequences.emplace(std::move(sequence), TextOf(key.pcKey));
+  }
+  for (const TerminalKey& key : kTerminalKeys)
+    for (std::string_view fallback : key.sequences)
+      if (!fallback.empty()) sequences.emplace(std::string(fallback), TextOf(key.pcKey));
+  return sequences;
+}
 
 std::optional<KeyText> CharacterKey(char32_t character) {
   switch (character) {

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/keys.hpp"
@@ -32,9 +35,18 @@ struct TerminalKey {
 
 // Every named key the program knows: function keys alone and with Shift,
 // Ctrl and Alt, the cursor and editing keys alone and with those, Shift+Tab
-// and the keypad corners. Shift on a cursor key reads as the key alone, as
-// on the PC.
+// and the keypad's corners and centre. Shift on a cursor key reads as the
+// key alone, as on the PC.
 std::span<const TerminalKey> TerminalKeys();
+
+// Byte sequences and the PC keys they stand for.
+using KeySequences = std::map<std::string, console::KeyText, std::less<>>;
+
+// The sequences of every key in TerminalKeys(): those the terminal's
+// description gives (`described` returns the string of a capability, empty
+// when the description has none), and xterm's for the rest, which never
+// take the place of one the description gives.
+KeySequences KnownSequences(const std::function<std::string(std::string_view)>& described);
 
 // The key for a character the terminal delivered as text: ASCII as it is,
 // Enter as 13, the Unix erase character (127) as Backspace, Ctrl+@ as the
@@ -43,8 +55,9 @@ std::span<const TerminalKey> TerminalKeys();
 std::optional<console::KeyText> CharacterKey(char32_t character);
 
 // Esc followed at once by `character` is how terminals send Alt with a
-// letter or digit: the PC's extended key for it, or nothing for any other
-// character (then the two are an Esc and a key of their own).
+// key: the PC's extended key for Alt with a letter, a digit, minus or
+// equals, or nothing for any other character (key_bytes.cpp knows the
+// Alt forms of the rest).
 std::optional<console::KeyText> AltKey(char32_t character);
 
 }  // namespace sprintova::terminal

@@ -9,7 +9,7 @@ namespace sprintova::terminal {
 
 std::unique_ptr<console::Backend> OpenBackend() {
   if (std::unique_ptr<console::Backend> terminal = OpenCursesTerminal()) return terminal;
-  return std::make_unique<HeadlessBackend>(STDIN_FILENO, STDOUT_FILENO);
+  return std::make_unique<HeadlessBackend>(STDIN_FILENO, STDOUT_FILENO, isatty(STDIN_FILENO) == 1);
 }
 
 }  // namespace sprintova::terminal

@@ -44,10 +44,13 @@ struct Rescue {
   std::atomic<bool> resumed{false};
   std::atomic<bool> continued{false};
   std::atomic<bool> resized{false};
-  int wakeWrite = -1;
+  // Atomic, since the break handler may read it while a backend opens or
+  // closes the pipe.
+  std::atomic<int> wakeWrite{-1};
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<std::size_t>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 Rescue rescue;
 std::array<struct sigaction, NSIG> previousActions{};
@@ -84,18 +87,11 @@ void RestoreTerminalNow() {
   PutTerminalModesBack();
 }
 
-void Wake() {
-  if (rescue.wakeWrite >= 0) {
-    char byte = 0;
-    [[maybe_unused]] ssize_t ignored = write(rescue.wakeWrite, &byte, 1);
-  }
-}
-
 extern "C" void OnWakeSignal(int number) {
   int savedErrno = errno;
   if (number == SIGCONT) rescue.continued.store(true);
   if (number == SIGWINCH) rescue.resized.store(true);
-  Wake();
+  WakeTheWait();
   errno = savedErrno;
 }
 
@@ -125,7 +121,7 @@ extern "C" void OnSuspendSignal(int number) {
   sigaction(number, &mine, nullptr);
   if (ours) {
     rescue.resumed.store(true);
-    Wake();
+    WakeTheWait();
   }
   errno = savedErrno;
 }
@@ -234,6 +230,16 @@ int OpenWakePipe() {
   return pipeEnds[0];
 }
 
+void WakeTheWait() {
+  int saved = errno;
+  int writeEnd = rescue.wakeWrite.load();
+  if (writeEnd >= 0) {
+    char byte = 0;
+    [[maybe_unused]] ssize_t ignored = write(writeEnd, &byte, 1);
+  }
+  errno = saved;
+}
+
 void DrainWakePipe(int readEnd) {
   char drained[64];
   while (read(readEnd, drained, sizeof drained) > 0) {
@@ -241,9 +247,11 @@ void DrainWakePipe(int readEnd) {
 }
 
 void CloseWakePipe(int readEnd) {
+  // Unpublished before it is closed, so that no handler writes to a number
+  // that the system may already have handed out again.
+  int writeEnd = rescue.wakeWrite.exchange(-1);
+  if (writeEnd >= 0) close(writeEnd);
   if (readEnd >= 0) close(readEnd);
-  if (rescue.wakeWrite >= 0) close(rescue.wakeWrite);
-  rescue.wakeWrite = -1;
 }
 
 bool TakeReturnFromShell() {

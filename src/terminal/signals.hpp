@@ -32,8 +32,9 @@ void PutTerminalModesBack();
 // What leaving the terminal writes, as endwin would (sgr0, cnorm, rmkx,
 // rmcup); cut short when longer than the space kept for it.
 void PrepareLeaveSequence(std::string_view bytes);
-// The reset of the cursor's shape, written on leaving only once the shape
-// was changed; dropped when longer than the space kept for it.
+// The reset of the cursor's shape to the terminal's default, written on
+// leaving only once the shape was changed; dropped when longer than the
+// space kept for it.
 void PrepareCursorShapeReset(std::string_view bytes);
 void NoteCursorShapeChanged();
 // Writes the shape reset if the shape was changed.
@@ -54,9 +55,12 @@ void DisarmTerminalRestore();
 void InstallTerminalSignals();
 void UninstallTerminalSignals();
 
-// The wake-up pipe that the wake and suspend handlers write to: its read end
-// to wait on (-1 if there is none), drained once it has woken the wait.
+// The wake-up pipe that the break, wake and suspend handlers write to: its
+// read end to wait on (-1 if there is none), drained once it has woken the
+// wait.
 int OpenWakePipe();
+// Writes a byte to the wake-up pipe, if one is open. Async-signal-safe.
+void WakeTheWait();
 void DrainWakePipe(int readEnd);
 void CloseWakePipe(int readEnd);
 

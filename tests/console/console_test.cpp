@@ -196,6 +196,20 @@ TEST_F(ConsoleTest, BreakWritesAtTheCursorAndEndsThroughTheFinalWait) {
   EXPECT_FALSE(console.TakeBreak());
 }
 
+// "*Break*" used to move whole to the next row when fewer than 7 columns
+// were left; it wraps like any character output instead.
+TEST_F(ConsoleTest, BreakNearTheRowEndWrapsLikeOutput) {
+  console.MoveCursor(19, 1);
+  console.PrintText("? " + std::string(72, '3'));
+  backend.Break();
+  backend.TypedLater();
+  backend.Type("x");
+  EXPECT_EQ(EndsWithStatus([&] { console.WaitForAnyKey(); }), 0);
+  EXPECT_EQ(RowText(console, 19), "? " + std::string(72, '3') + "*Break");
+  EXPECT_EQ(RowText(console, 20), "*");
+  EXPECT_EQ(RowText(console, 21), "Hit any key to return to system");
+}
+
 TEST_F(ConsoleTest, BreakRequestedBetweenStepsIsActedOnByCheckBreak) {
   backend.Break();
   EXPECT_EQ(EndsWithStatus([&] { console.CheckBreak(); }), 0);

@@ -48,6 +48,21 @@ TEST(Keys, NamedScanCodesAreThePcKeyboards) {
       {scan::AltDigit(1), 120},
       {scan::AltDigit(9), 128},
       {scan::AltDigit(0), 129},
+      {scan::kAltEsc, 1},
+      {scan::kAltBackspace, 14},
+      {scan::kAltLeftBracket, 26},
+      {scan::kAltRightBracket, 27},
+      {scan::kAltEnter, 28},
+      {scan::kAltSemicolon, 39},
+      {scan::kAltQuote, 40},
+      {scan::kAltBackquote, 41},
+      {scan::kAltBackslash, 43},
+      {scan::kAltComma, 51},
+      {scan::kAltPeriod, 52},
+      {scan::kAltSlash, 53},
+      {scan::kAltTab, 165},
+      {scan::kCenter, 76},
+      {scan::kCtrlCenter, 143},
   };
   for (const auto& [named, code] : cases) EXPECT_EQ(named, code);
 }

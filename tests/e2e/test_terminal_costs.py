@@ -12,6 +12,7 @@ TYPED_CHARACTER_BUDGET = 16
 RESULTS_SCREEN_BUDGET = 3000
 IDLE_SECONDS = 5.0
 IDLE_CPU_BUDGET = 0.05
+IDLE_COUNT_SECONDS = 2.0
 
 
 class Costs(SprintovaTest):
@@ -83,6 +84,26 @@ class Costs(SprintovaTest):
         self.assertLess(used, IDLE_CPU_BUDGET)
         driver.answer_title(terminal, "x")
         self.assertAnswerEnds(terminal, "0")
+
+
+    def test_an_idle_program_wakes_up_not_once(self):
+        """A wait for a key used to wake five times a second to look for a
+        break; now only a key, a break or a signal ends it."""
+        terminal = self.start_program("quiet")
+        pid = terminal.program_pid()
+        driver.wait_for_title(terminal)
+        for place in ("the title", "the line editor"):
+            if place == "the line editor":
+                driver.answer_title(terminal, "x")
+                terminal.type("3")
+                terminal.wait_for_row(19, "? 3")
+                terminal.wait_until(lambda: terminal.cursor() == (True, 19, 4), "the cursor after 3")
+            before = terminal.context_switches(pid)
+            time.sleep(IDLE_COUNT_SECONDS)  # the counted interval, not a synchronisation
+            woken = terminal.context_switches(pid) - before
+            print("\nwake-ups in %.0f s at %s: %d" % (IDLE_COUNT_SECONDS, place, woken))
+            self.assertEqual(woken, 0, place)
+        self.assertBreakEnds(terminal)
 
 
 if __name__ == "__main__":

@@ -72,5 +72,20 @@ class Dialogue(SprintovaTest):
         self.assertTerminalRestored(terminal)
 
 
+    def test_a_break_near_the_row_end_wraps_like_output(self):
+        terminal = self.start_program("break-wrap")
+        driver.answer_title(terminal, "x")
+        typed = "3" * 72
+        terminal.type(typed)
+        terminal.wait_for_row(19, "? " + typed)
+        terminal.keys("C-c")
+        terminal.wait_for_row(21, driver.END_PROMPT)
+        rows = terminal.screen()
+        self.assertEqual(rows[18], "? " + typed + "*Break")
+        self.assertEqual(rows[19], "*")
+        self.assertEqual(terminal.press_until_exit(), 0)
+        self.assertTerminalRestored(terminal)
+
+
 if __name__ == "__main__":
     driver.run_tests()

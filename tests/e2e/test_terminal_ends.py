@@ -2,6 +2,7 @@
 leaves the last screen on the normal screen, with the shell's prompt below."""
 
 import os
+import re
 import signal
 
 import tmux_driver as driver
@@ -77,6 +78,34 @@ class Ends(SprintovaTest):
                 self.assertEqual(rows[start + 9], "? 42")
                 visible, _, _ = terminal.cursor()
                 self.assertTrue(visible, "the cursor was left hidden")
+
+
+    def test_the_cursor_takes_the_terminals_own_shape_again(self):
+        """The end once left the cursor a steady block, the description's
+        reset, rather than whatever the user's terminal shows by default."""
+        ends = {
+            "a break in insert mode": lambda terminal: self.assertBreakEnds(terminal),
+            "quit in overwrite mode": lambda terminal: (
+                terminal.keys("IC", "BSpace"), self.assertAnswerEnds(terminal, "0")),
+            "SIGTERM in insert mode": lambda terminal: os.kill(terminal.program_pid(),
+                                                               signal.SIGTERM),
+        }
+        for name, end in ends.items():
+            with self.subTest(end=name):
+                terminal = self.terminal("shape-end")
+                recording = terminal.start_recording("shape.bytes")
+                terminal.start(self.program)
+                driver.answer_title(terminal)
+                terminal.keys("IC")
+                terminal.type("7")
+                terminal.wait_for_row(19, "? 7")
+                end(terminal)
+                terminal.wait_for_exit()
+                terminal.wait_for_prompt()
+                with open(recording, "rb") as handle:
+                    shapes = re.findall(rb"\x1b\[([0-9]*) q", handle.read())
+                self.assertIn(b"1", shapes)  # the insert mode's block was shown
+                self.assertEqual(shapes[-1], b"0", shapes)
 
 
 if __name__ == "__main__":

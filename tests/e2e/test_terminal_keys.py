@@ -5,6 +5,8 @@ as the PC's glyphs."""
 import tmux_driver as driver
 from tmux_driver import SprintovaTest
 
+KEY_HELP = "Ins insert  Del delete  Esc erase  Ctrl+Left/Right word  Tab tab  Ctrl+C break"
+
 # (tmux keys, or text to type, then row 19 and the cursor's column after it)
 EDITING = [
     ("ab cd", "? ab cd", 8),
@@ -50,6 +52,26 @@ class Keys(SprintovaTest):
                 terminal.wait_for_row(10, "Enter 1/8 mile time ?")
                 self.assertBreakEnds(terminal)
                 self.assertTerminalRestored(terminal)
+
+
+    def test_ctrl_t_shows_the_key_help_on_row_25_until_the_screen_is_cleared(self):
+        terminal = self.start_program("key-help")
+        driver.answer_title(terminal)
+        terminal.type("3")
+        terminal.wait_until(lambda: terminal.cursor() == (True, 19, 4), "3 typed at the menu")
+        terminal.keys("C-t")
+        terminal.wait_for_row(25, KEY_HELP)
+        self.assertEqual(terminal.row(19), "? 3")
+        self.assertEqual(terminal.cursor(), (True, 19, 4))
+        self.assertTrue({"30", "47"} <= driver.sgr_codes(terminal.screen_with_colours()[24:25]))
+        terminal.keys("C-t")
+        terminal.wait_for_row(25, "")
+        terminal.keys("C-t")
+        terminal.wait_for_row(25, KEY_HELP)
+        terminal.keys("Enter")  # the next question comes on a cleared screen
+        terminal.wait_for_row(10, "Enter 60 ft time ?")
+        self.assertEqual(terminal.row(25), "")
+        self.assertBreakEnds(terminal)
 
 
 if __name__ == "__main__":

@@ -66,5 +66,27 @@ class Kinds(SprintovaTest):
                 self.assertIn(driver.TITLE_ROWS[3] + "\n", history)
 
 
+    def test_a_terminal_that_cannot_place_the_cursor_shows_each_screen_before_its_wait(self):
+        """Once, such a terminal stayed blank until a key was typed."""
+        for term in ("dumb", "sprintova-unknown-terminal"):
+            with self.subTest(term=term):
+                terminal = self.start_program("plain-%s" % term[:4], term=term)
+                terminal.wait_for_text(driver.TITLE_ROWS[22].strip())
+                terminal.keys("Enter")
+                terminal.wait_for_screen(lambda rows: MENU_BLOCK[0] in rows and "?" in rows,
+                                         "the menu and its marker")
+                self.assertAnswerEnds(terminal, "0")
+                terminal.wait_for_prompt()
+                history = terminal.tmux("capture-pane", "-p", "-J", "-S", "-200", "-t", "e2e")
+                self.assertEqual(history.count(driver.TITLE_ROWS[3] + "\n"), 1, history)
+                said = [line for line in history.split("\n") if line.startswith("sprintova:")]
+                if term == "dumb":
+                    self.assertEqual(said, [])
+                else:
+                    self.assertEqual(said, ["sprintova: TERM=%s has no terminfo entry here, so the "
+                                            "screens come as plain text. Set TERM to the type of "
+                                            "your terminal, such as xterm-256color." % term])
+
+
 if __name__ == "__main__":
     driver.run_tests()

@@ -24,6 +24,8 @@ import tempfile
 import time
 import unittest
 
+import process_counts
+
 ROWS = 25
 COLUMNS = 80
 DEFAULT_TIMEOUT = 15.0
@@ -267,6 +269,9 @@ class Terminal:
             fields = handle.read().rsplit(")", 1)[1].split()
         ticks = os.sysconf(os.sysconf_names["SC_CLK_TCK"])
         return (int(fields[11]) + int(fields[12])) / ticks
+
+    def context_switches(self, pid):
+        return process_counts.context_switches(pid)
 
     # -- what the pane's program writes ---------------------------------------
 

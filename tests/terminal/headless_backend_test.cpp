@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sprintova::terminal {
@@ -19,7 +22,7 @@ std::vector<KeyText> KeysOf(const std::string& bytes) {
   close(ends[1]);
   std::vector<KeyText> keys;
   {
-    HeadlessBackend backend(ends[0], -1);
+    HeadlessBackend backend(ends[0], -1, false);
     while (std::optional<KeyText> key = backend.PollKey(std::chrono::milliseconds{1000}))
       keys.push_back(*key);
     EXPECT_EQ(backend.Input(), console::InputState::Ended);
@@ -57,6 +60,86 @@ TEST(ScreenText, WritesTwentyFiveRowsWithoutTrailingBlanksThenAFormFeedLine) {
   const std::string text = ScreenText(cells);
   const std::string middle(23, '\n');
   EXPECT_EQ(text, "A B\n" + middle + std::string(79, ' ') + "Z\n\f\n");
+}
+
+// The two ends of a pipe, closed when the test is done.
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe(ends), 0); }
+  ~Pipe() {
+    for (int& end : ends) CloseEnd(end);
+  }
+  static void CloseEnd(int& end) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+  int& read() { return ends[0]; }
+  int& write() { return ends[1]; }
+  int ends[2] = {-1, -1};
+};
+
+// A break that lands after the console looked for one but before the wait
+// began used to sleep out the wait; it must cut the wait short at once. The
+// key written later only ends a wait that the break failed to end.
+TEST(HeadlessBackend, ABreakJustBeforeTheWaitEndsIt) {
+  Pipe keys;
+  Pipe screens;
+  HeadlessBackend backend(keys.read(), screens.write(), false);
+  std::raise(SIGINT);
+  std::promise<void> waitEnded;
+  std::thread lateKey([&keys, ended = waitEnded.get_future()] {
+    if (ended.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) [[maybe_unused]]
+      ssize_t written = ::write(keys.write(), "x", 1);
+  });
+  std::optional<KeyText> key = backend.PollKey(console::kUntilKey);
+  waitEnded.set_value();
+  lateKey.join();
+  EXPECT_FALSE(key.has_value()) << "the wait went on until a key came";
+  EXPECT_TRUE(backend.TakeBreak());
+}
+
+// Everything written so far to the read end of `screens`.
+std::string Written(Pipe& screens) {
+  Pipe::CloseEnd(screens.write());
+  std::string text;
+  char buffer[4096];
+  for (ssize_t count; (count = ::read(screens.read(), buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<std::size_t>(count));
+  return text;
+}
+
+console::CellGrid ScreenSaying(char c) {
+  console::CellGrid cells{};
+  cells[2][4].ch = static_cast<std::uint8_t>(c);
+  return cells;
+}
+
+// A person at a dumb terminal used to see nothing until a screen was
+// cleared: the screen now goes out before each wait, once.
+TEST(HeadlessBackend, KeysFromATerminalSeeEachScreenBeforeTheWait) {
+  Pipe keys;
+  Pipe screens;
+  HeadlessBackend backend(keys.read(), screens.write(), true);
+  const console::CellGrid title = ScreenSaying('T');
+  const console::CellGrid menu = ScreenSaying('M');
+  backend.Show(console::CellGrid{}, {});  // nothing on it yet
+  backend.Show(title, {});
+  backend.Show(title, {});
+  backend.ScreenCleared(title);  // already in front of them
+  backend.Show(menu, {});
+  backend.ProgramEnding(ScreenSaying('E'), {});
+  EXPECT_EQ(Written(screens), ScreenText(title) + ScreenText(menu) + ScreenText(ScreenSaying('E')));
+}
+
+TEST(HeadlessBackend, KeysFromAPipeSeeOnlyFinishedScreens) {
+  Pipe keys;
+  Pipe screens;
+  HeadlessBackend backend(keys.read(), screens.write(), false);
+  const console::CellGrid title = ScreenSaying('T');
+  backend.Show(title, {});
+  backend.ScreenCleared(title);
+  backend.ScreenCleared(title);
+  backend.ProgramEnding(console::CellGrid{}, {});
+  EXPECT_EQ(Written(screens), ScreenText(title) + ScreenText(title));
 }
 
 }  // namespace

@@ -1,0 +1,190 @@
+#include "terminal/key_bytes.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "terminal/sequence_keys.hpp"
+
+namespace sprintova::terminal {
+
+namespace scan = console::scan;
+using console::ExtendedKey;
+using console::KeyText;
+
+namespace {
+
+constexpr char kEsc = '\x1B';
+
+DecodedKey Key(std::size_t length, KeyText key) {
+  return {KeyReading::Key, length, std::move(key)};
+}
+DecodedKey NotAKey(std::size_t length) { return {KeyReading::NotAKey, length, {}}; }
+DecodedKey Unfinished() { return {}; }
+DecodedKey KeyOrNot(std::size_t length, std::optional<KeyText> key) {
+  return key ? Key(length, std::move(*key)) : NotAKey(length);
+}
+
+std::uint8_t Byte(std::string_view bytes, std::size_t index) {
+  return static_cast<std::uint8_t>(bytes[index]);
+}
+
+// ---------------------------------------------------------------------------
+// Characters.
+
+struct Character {
+  KeyReading reading;  // Key: `codePoint` is good; NotAKey: malformed
+  std::size_t length;
+  char32_t codePoint = 0;
+};
+
+bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+
+// One UTF-8 character. A malformed one is taken up to the first byte that
+// cannot belong to it, so that what follows is read afresh.
+Character DecodeUtf8(std::string_view bytes, bool complete) {
+  std::uint8_t lead = Byte(bytes, 0);
+  if (lead < 0x80) return {KeyReading::Key, 1, lead};
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                       : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                      : 0;
+  if (length == 0) {
+    std::size_t stray = 1;
+    while (stray < bytes.size() && IsContinuation(Byte(bytes, stray))) ++stray;
+    return {KeyReading::NotAKey, stray};
+  }
+  char32_t codePoint = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return {complete ? KeyReading::NotAKey : KeyReading::Unfinished, i};
+    if (!IsContinuation(Byte(bytes, i))) return {KeyReading::NotAKey, i};
+    codePoint = (codePoint << 6) | (Byte(bytes, i) & 0x3F);
+  }
+  bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+  bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (overlong || surrogate || codePoint > 0x10FFFF) return {KeyReading::NotAKey, length};
+  return {KeyReading::Key, length, codePoint};
+}
+
+Character DecodeCharacter(std::string_view bytes, bool utf8, bool complete) {
+  if (!utf8) return {KeyReading::Key, 1, Byte(bytes, 0)};
+  return DecodeUtf8(bytes, complete);
+}
+
+// Alt with a key that types `character`, on the US keyboard that the PC's
+// codes were made for: Shift changes nothing once Alt is held.
+std::optional<KeyText> AltWith(char32_t character) {
+  if (std::optional<KeyText> key = AltKey(character)) return key;
+  constexpr std::pair<std::string_view, std::uint8_t> kKeys[] = {
+      {"\r", scan::kAltEnter},      {"\b\x7F", scan::kAltBackspace}, {"\t", scan::kAltTab},
+      {"\x1B", scan::kAltEsc},      {"[{", scan::kAltLeftBracket},   {"]}", scan::kAltRightBracket},
+      {";:", scan::kAltSemicolon},  {"'\"", scan::kAltQuote},        {"`~", scan::kAltBackquote},
+      {"\\|", scan::kAltBackslash}, {",<", scan::kAltComma},         {".>", scan::kAltPeriod},
+      {"/?", scan::kAltSlash},      {"_", scan::kAltMinus},          {"+", scan::kAltEquals},
+  };
+  for (const auto& [characters, code] : kKeys)
+    if (character < 128 && characters.find(static_cast<char>(character)) != std::string_view::npos)
+      return ExtendedKey(code);
+  constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+  std::size_t digit =
+      character < 128 ? kShiftedDigits.find(static_cast<char>(character)) : std::string_view::npos;
+  if (digit != std::string_view::npos) return ExtendedKey(scan::AltDigit(static_cast<int>(digit)));
+  return std::nullopt;
+}
+
+// The Alt form of a key already decoded: for Esc before a whole sequence.
+std::optional<KeyText> WithAlt(const KeyText& key) {
+  if (key.size() == 1) return AltWith(static_cast<unsigned char>(key[0]));
+  std::optional<std::uint8_t> alt = AltFormOf(static_cast<std::uint8_t>(key[1]));
+  if (!alt) return std::nullopt;
+  return ExtendedKey(*alt);
+}
+
+// ---------------------------------------------------------------------------
+// Sequences.
+
+// Where a CSI or SS3 sequence that starts `bytes` ends: parameter bytes
+// (0x30..0x3F), intermediate bytes (0x20..0x2F) and one final byte
+// (0x40..0x7E). The Linux console sends F1..F5 as ESC [ [ and a letter.
+struct Extent {
+  bool ended = false;   // else the bytes run out before the final byte
+  std::size_t end = 0;  // one past the final byte, or where a stray byte broke it off
+  bool broken = false;
+};
+
+Extent SequenceExtent(std::string_view bytes) {
+  std::size_t i = 2;
+  if (bytes[1] == '[' && i < bytes.size() && bytes[i] == '[')
+    return i + 2 <= bytes.size() ? Extent{true, i + 2} : Extent{};
+  while (i < bytes.size() && Byte(bytes, i) >= 0x30 && Byte(bytes, i) <= 0x3F) ++i;
+  while (i < bytes.size() && Byte(bytes, i) >= 0x20 && Byte(bytes, i) <= 0x2F) ++i;
+  if (i == bytes.size()) return {};
+  if (Byte(bytes, i) >= 0x40 && Byte(bytes, i) <= 0x7E) return {true, i + 1};
+  return {true, i, true};
+}
+
+// No terminal description names a key with a longer sequence; the bound
+// keeps a long paste from being searched for one at every key.
+constexpr std::size_t kLongestNamed = 32;
+
+// The longest sequence the terminal names that `bytes` begins with.
+std::optional<std::pair<std::size_t, KeyText>> NamedPrefix(std::string_view bytes,
+                                                           const KeySequences& named) {
+  for (std::size_t length = std::min(bytes.size(), kLongestNamed); length > 0; --length) {
+    auto found = named.find(bytes.substr(0, length));
+    if (found != named.end()) return std::pair{length, found->second};
+  }
+  return std::nullopt;
+}
+
+// True when `bytes` is the start of a longer named sequence.
+bool BeginsNamed(std::string_view bytes, const KeySequences& named) {
+  auto next = named.upper_bound(bytes);
+  return next != named.end() && next->first.size() > bytes.size() &&
+         std::string_view(next->first).substr(0, bytes.size()) == bytes;
+}
+
+DecodedKey DecodeControlSequence(std::string_view bytes, bool complete) {
+  Extent extent = SequenceExtent(bytes);
+  if (!extent.ended) {
+    if (!complete) return Unfinished();
+    // Esc and a bracket or an O and nothing after them were Alt with that key.
+    if (bytes.size() == 2) return KeyOrNot(2, AltWith(static_cast<unsigned char>(bytes[1])));
+    return NotAKey(bytes.size());
+  }
+  if (extent.broken) return NotAKey(extent.end);
+  std::string_view parameters = bytes.substr(2, extent.end - 3);
+  return KeyOrNot(extent.end, SequenceKey(bytes[1], parameters, bytes[extent.end - 1]));
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view bytes, const KeySequences& named, bool utf8, bool complete) {
+  if (bytes.empty()) return Unfinished();
+  if (!complete && BeginsNamed(bytes, named)) return Unfinished();
+  if (auto prefix = NamedPrefix(bytes, named)) return Key(prefix->first, prefix->second);
+
+  if (bytes[0] != kEsc) {
+    // A character outside the code page cannot be stored either: the bell.
+    Character character = DecodeCharacter(bytes, utf8, complete);
+    if (character.reading == KeyReading::Unfinished) return Unfinished();
+    if (character.reading == KeyReading::NotAKey) return NotAKey(character.length);
+    return KeyOrNot(character.length, CharacterKey(character.codePoint));
+  }
+  if (bytes.size() == 1) return complete ? Key(1, KeyText(1, kEsc)) : Unfinished();
+  if (bytes[1] == '[' || bytes[1] == 'O') return DecodeControlSequence(bytes, complete);
+  if (bytes[1] == kEsc) {
+    // Esc before a whole sequence, or before Esc: Alt with the key it stands for.
+    DecodedKey inner = DecodeKey(bytes.substr(1), named, utf8, complete);
+    if (inner.reading == KeyReading::Unfinished) return Unfinished();
+    if (inner.reading == KeyReading::NotAKey) return NotAKey(1 + inner.length);
+    return KeyOrNot(1 + inner.length, WithAlt(inner.key));
+  }
+  Character character = DecodeCharacter(bytes.substr(1), utf8, complete);
+  if (character.reading == KeyReading::Unfinished) return Unfinished();
+  if (character.reading == KeyReading::NotAKey) return NotAKey(1 + character.length);
+  return KeyOrNot(1 + character.length, AltWith(character.codePoint));
+}
+
+}  // namespace sprintova::terminal

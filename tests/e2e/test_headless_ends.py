@@ -1,0 +1,85 @@
+"""The program through pipes, as a script drives it: how it waits and how it
+ends when the other side stops."""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+import process_counts
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova"
+TIMEOUT = 15.0
+IDLE_COUNT_SECONDS = 1.0
+
+
+def wait_until(condition, what):
+    deadline = time.monotonic() + TIMEOUT
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.02)
+
+
+KEYS = b" 3\n1.50\n10.00\nn\n"
+
+
+def closed_pipe():
+    """The write end of a pipe whose read end is closed: nobody reads."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)
+    return write_end
+
+
+class HeadlessEnds(unittest.TestCase):
+    def test_output_that_nobody_reads_ends_the_program_quietly(self):
+        """A closed pipe once killed the program with SIGPIPE (status 141)."""
+        output = closed_pipe()
+        done = subprocess.run([PROGRAM], input=KEYS, stdout=output, stderr=subprocess.PIPE,
+                              timeout=TIMEOUT)
+        os.close(output)
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stderr, b"")
+
+    def test_output_that_nobody_reads_ends_the_program_at_once(self):
+        """The end comes at the next wait, not when the keys run out: these
+        never do."""
+        output = closed_pipe()
+        program = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=output,
+                                   stderr=subprocess.PIPE)
+        self.addCleanup(program.kill)
+        os.close(output)
+        program.stdin.write(b" ")  # leaves the title, whose screen cannot be written
+        program.stdin.flush()
+        self.assertEqual(program.wait(timeout=TIMEOUT), 0)
+        self.assertEqual(program.stderr.read(), b"")
+        program.stdin.close()
+
+    def test_a_reader_that_stops_early(self):
+        pipeline = """printf ' 3\\n1.50\\n10.00\\nn\\n' | "$0" | head -c 10; echo "${PIPESTATUS[1]}" >&2"""
+        done = subprocess.run(["bash", "-c", pipeline, PROGRAM], capture_output=True,
+                              timeout=TIMEOUT)
+        self.assertEqual(done.stdout, b"\n\n" + b" " * 8)  # the title's empty rows, then its indent
+        self.assertEqual(done.stderr, b"0\n")
+    def test_waiting_on_an_open_pipe_wakes_up_not_once_and_a_break_ends_it(self):
+        program = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE)
+        self.addCleanup(program.kill)
+        wait_until(lambda: process_counts.state(program.pid) == "S", "the wait at the title")
+        before = process_counts.context_switches(program.pid)
+        time.sleep(IDLE_COUNT_SECONDS)  # the counted interval, not a synchronisation
+        self.assertEqual(process_counts.context_switches(program.pid) - before, 0)
+
+        program.send_signal(signal.SIGINT)
+        output, errors = program.communicate(timeout=TIMEOUT)  # closes the keys: the final wait ends
+        self.assertEqual(program.returncode, 0)
+        self.assertEqual(errors, b"")
+        rows = output.decode("latin-1").split("\n")
+        self.assertIn("Hit any key to return to system", rows)
+        self.assertTrue(any(row.endswith("*Break*") for row in rows), rows)
+
+
+if __name__ == "__main__":
+    unittest.main()
