@@ -5,5 +5,5 @@
 #include <cmath>
 
 extern "C" long double powl(long double x, long double y) noexcept {
-  return std::pow(static_cast<double>(x), static_cast<double>(y));
+  return static_cast<long double>(std::pow(static_cast<double>(x), static_cast<double>(y)));
 }
