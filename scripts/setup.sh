@@ -4,7 +4,8 @@
 set -euo pipefail
 
 sprintova_packages=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev
-                    libbenchmark-dev tmux python3 locales)
+                    libbenchmark-dev tmux python3 locales
+                    libcli11-dev libcsv-dev nlohmann-json3-dev)
 
 sprintova_install_missing() {
   local missing=()
