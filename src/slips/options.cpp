@@ -23,8 +23,9 @@ constexpr const char* kProgram = "sprintova-slips";
 constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kDescription =
-    "Estimates every pass in a log of time slips: each missing increment, speed and\n"
-    "time from rest, and how far off the estimate is where the slip has the real value.";
+    "Estimates every pass in a log of time slips: each missing increment, speed\n"
+    "and time from rest, and how far off the estimate is where the slip has the\n"
+    "real value.";
 
 // The pairs in the order --pair auto tries them: "660-1320, 60-1320, ...".
 std::string PairList(const std::vector<std::string>& pairNames, std::string_view lastSeparator) {

@@ -16,14 +16,12 @@ namespace {
 constexpr std::size_t kBufferBytes = 1 << 16;
 
 // The permissions a new file gets from the user's umask, which mkstemp
-// would narrow to the owner alone. Read once, before any worker starts.
+// would narrow to the owner alone. Reading the umask sets it for a moment:
+// the output is opened before any worker starts.
 mode_t NewFileMode() {
-  static const mode_t mode = [] {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "slips/progress.hpp"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sprintova::slips {
@@ -33,7 +34,7 @@ std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::dur
   std::snprintf(counts, sizeof counts, "  %6.0f rows/s  ", rate);
   line += counts;
   // Rounded up: "0:00 left" only when nothing is left.
-  line += Clock(static_cast<long long>(left + 0.999)) + " left";
+  line += Clock(static_cast<long long>(std::ceil(left))) + " left";
   return line;
 }
 
