@@ -4,6 +4,10 @@
 
 namespace sprintova::engine {
 
+float EnteredRatio(const TimingPair& pair, const EnteredTimes& times) {
+  return Store(Ext(FarTime(pair, times)) / Ext(NearTime(pair, times)));
+}
+
 Plausibility JudgeTimes(const TimingPair& pair, const EnteredTimes& times) {
   const float nearTime = NearTime(pair, times);
   if (pair.nearMark->feet == 60) {
@@ -11,7 +15,7 @@ Plausibility JudgeTimes(const TimingPair& pair, const EnteredTimes& times) {
     return inRange ? Plausibility::Plausible : Plausibility::SixtyFootOutOfRange;
   }
   if (nearTime == 0.0f) return Plausibility::RatioOutOfRange;
-  const float enteredRatio = Store(Ext(FarTime(pair, times)) / Ext(nearTime));
+  const float enteredRatio = EnteredRatio(pair, times);
   const bool inRange = !(enteredRatio < kLowestRatio || enteredRatio > kHighestRatio);
   return inRange ? Plausibility::Plausible : Plausibility::RatioOutOfRange;
 }

@@ -24,6 +24,10 @@ enum class Plausibility {
 
 Plausibility JudgeTimes(const TimingPair& pair, const EnteredTimes& times);
 
+// The farther time over the nearer, as a single: what the 1/8 and 1/4 mile
+// pair is judged by. The nearer time must not be 0.
+float EnteredRatio(const TimingPair& pair, const EnteredTimes& times);
+
 inline bool TimesArePlausible(const TimingPair& pair, const EnteredTimes& times) {
   return JudgeTimes(pair, times) == Plausibility::Plausible;
 }

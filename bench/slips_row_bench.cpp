@@ -1,0 +1,37 @@
+// One row of a log through sprintova-slips, from its CSV text to its line
+// of output: the worked example's 60 ft and 1/4 mile times read, fitted,
+// stepped and written with every figure. Its ratio to BM_PowerFloor is the
+// cost of everything a row does beyond the powers it cannot avoid.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string_view>
+#include <variant>
+
+#include "slips/answer_row.hpp"
+#include "slips/columns.hpp"
+#include "slips/csv_reader.hpp"
+
+namespace {
+
+using namespace sprintova;
+
+constexpr std::string_view kLog = "date,60ft,1320ft,notes\n2024-05-01,1.50,10.00,worked example\n";
+
+void BM_SlipsRow(benchmark::State& state) {
+  auto run = std::make_unique<engine::SimulatedRun>();
+  for (auto _ : state) {
+    const slips::CsvTable table = std::get<slips::CsvTable>(slips::ReadCsv(kLog));
+    slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(table.header));
+    const slips::LogPlan plan =
+        slips::PlanLog(table, std::move(layout), nullptr, slips::OutputFormat::Csv);
+    slips::AnsweredRow answer = slips::AnswerRow(plan, 0, *run);
+    benchmark::DoNotOptimize(answer.text.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(BM_SlipsRow);
+
+}  // namespace

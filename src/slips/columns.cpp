@@ -1,0 +1,80 @@
+#include "slips/columns.hpp"
+
+#include <stdexcept>
+
+#include "engine/strip_marks.hpp"
+#include "slips/quote_text.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view cell, std::string_view name) {
+  if (name.empty() || cell.size() != name.size()) return false;
+  for (std::size_t i = 0; i < cell.size(); ++i)
+    if (Lower(cell[i]) != name[i]) return false;
+  return true;
+}
+
+bool Names(const RecognisedColumn& column, std::string_view cell) {
+  if (SameName(cell, column.key)) return true;
+  for (std::string_view alias : column.aliases)
+    if (SameName(cell, alias)) return true;
+  return false;
+}
+
+std::string Describe(std::size_t inputColumn, const std::string& header) {
+  return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
+}
+
+}  // namespace
+
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
+  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
+    if (mark.feet == column.feet) return mark;
+  throw std::logic_error("a recognised column names a distance that is no strip mark");
+}
+
+float engine::EnteredTimes::*EnteredField(const RecognisedColumn& column) {
+  return column.measure == Measure::ElapsedTime ? MarkOf(column).entered : nullptr;
+}
+
+float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {
+  const engine::DistanceMark& mark = MarkOf(column);
+  return column.measure == Measure::ElapsedTime ? mark.time : mark.trap;
+}
+
+std::optional<std::size_t> RecognisedIndex(std::string_view headerCell) {
+  const std::string_view name = TrimBlanks(headerCell);
+  for (std::size_t i = 0; i < kRecognisedCount; ++i)
+    if (Names(kRecognisedColumns[i], name)) return i;
+  return std::nullopt;
+}
+
+std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header) {
+  LogLayout layout;
+  for (std::size_t column = 0; column < header.size(); ++column) {
+    const std::optional<std::size_t> recognised = RecognisedIndex(header[column]);
+    if (!recognised) continue;
+    std::optional<std::size_t>& slot = layout.inputColumn[*recognised];
+    // Two columns for one figure leave no way to tell which the racer meant.
+    if (slot)
+      return LayoutError{Describe(*slot, header[*slot]) + " and " +
+                         Describe(column, header[column]) + " both give " +
+                         std::string(kRecognisedColumns[*recognised].key)};
+    slot = column;
+  }
+  layout.header = std::move(header);
+  return layout;
+}
+
+}  // namespace sprintova::slips

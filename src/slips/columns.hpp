@@ -1,0 +1,78 @@
+#pragma once
+// The columns of a log that the program reads, listed once: the elapsed
+// times and trap speeds a time slip prints, each with the names a racer
+// would give its column, the figure an estimate of it is compared with, and
+// where the dialogue's entered times keep it.
+
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/run_state.hpp"
+
+namespace sprintova::slips {
+
+enum class Measure { ElapsedTime, TrapSpeed };
+
+struct RecognisedColumn {
+  std::string_view key;  // the canonical name, also that of its err_ column
+  Measure measure;
+  std::int16_t feet;  // the strip mark the value belongs to
+  // The other names a header may give it, matched like the key: without
+  // regard to case or surrounding blanks.
+  std::array<std::string_view, 10> aliases;
+};
+
+// "et" and "mph" alone are what a slip calls the 1/4 mile figures.
+inline constexpr RecognisedColumn kRecognisedColumns[] = {
+    {"60ft", Measure::ElapsedTime, 60, {"60 ft", "60", "60'"}},
+    {"330ft", Measure::ElapsedTime, 330, {"330 ft", "330", "330'"}},
+    {"660ft",
+     Measure::ElapsedTime,
+     660,
+     {"660 ft", "660", "1/8", "1/8 mile", "1/8 mi", "1/8 et", "eighth", "eighth mile",
+      "eighth et"}},
+    {"1000ft", Measure::ElapsedTime, 1000, {"1000 ft", "1000", "1000'"}},
+    {"1320ft",
+     Measure::ElapsedTime,
+     1320,
+     {"1320 ft", "1320", "1/4", "1/4 mile", "1/4 mi", "1/4 et", "quarter", "quarter mile",
+      "quarter et", "et"}},
+    {"660mph", Measure::TrapSpeed, 660, {"660 mph", "1/8 mph", "eighth mph", "1/8 mile mph"}},
+    {"1320mph",
+     Measure::TrapSpeed,
+     1320,
+     {"1320 mph", "1/4 mph", "quarter mph", "1/4 mile mph", "mph"}},
+};
+inline constexpr std::size_t kRecognisedCount = std::size(kRecognisedColumns);
+
+// The strip mark of a column.
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column);
+// Where the dialogue keeps a typed time of this column; null for a column
+// that is no time of a pair (1000 ft, the trap speeds).
+float engine::EnteredTimes::*EnteredField(const RecognisedColumn& column);
+// The estimate the column's measured value is compared with.
+float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
+
+// The recognised column that a header cell names, if any.
+std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);
+
+// Which input column, if any, gives each recognised column.
+struct LogLayout {
+  std::vector<std::string> header;
+  std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
+};
+
+// A header that names one recognised column twice.
+struct LayoutError {
+  std::string message;
+};
+
+std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header);
+
+}  // namespace sprintova::slips

@@ -1,0 +1,27 @@
+#pragma once
+// The CSV form of the answer: the header line and one line per row, each a
+// log row's own cells, untouched, followed by the added columns.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "slips/columns.hpp"
+#include "slips/row_result.hpp"
+
+namespace sprintova::slips {
+
+// One field, quoted only when a reader could otherwise take it apart or trim
+// it: a comma, quote or line break inside, or a blank at either end.
+void AppendCsvField(std::string& out, std::string_view field);
+
+void AppendCsvHeader(std::string& out, const LogLayout& layout,
+                     const std::vector<std::size_t>& errorColumns);
+
+// An unreached figure is an empty field.
+void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
+                  const std::vector<std::size_t>& errorColumns);
+
+}  // namespace sprintova::slips

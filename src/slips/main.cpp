@@ -1,0 +1,13 @@
+#include <cstdio>
+
+#include "slips/options.hpp"
+#include "slips/slips_program.hpp"
+
+int main(int argc, char** argv) {
+  using namespace sprintova::slips;
+  const CommandLine line = ParseCommandLine(argc, argv, AvailableProcessors());
+  std::fputs(line.out.c_str(), stdout);
+  std::fputs(line.err.c_str(), stderr);
+  if (!line.options) return line.status;
+  return RunSlips(*line.options);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A text from the log quoted inside a message or a note: a cell may hold
+// line breaks, control bytes or a megabyte, and a message stays one short
+// line.
+
+#include <string>
+#include <string_view>
+
+namespace sprintova::slips {
+
+// `text` in double quotes, control bytes shown as '?', and cut after 40
+// bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
+std::string QuoteForMessage(std::string_view text);
+
+}  // namespace sprintova::slips

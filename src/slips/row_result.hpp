@@ -1,0 +1,45 @@
+#pragma once
+// The answer for one row of a log: what its recognised cells read as, which
+// pair was used and with what outcome, and the figures of the run.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/input_parse.hpp"
+#include "engine/run_state.hpp"
+#include "slips/columns.hpp"
+
+namespace sprintova::slips {
+
+enum class RowStatus { Estimated, Refused, Missing, BadInput };
+
+// As the output names it: "estimated", "refused", "missing", "bad input".
+std::string_view StatusText(RowStatus status);
+
+// One recognised cell, read as the dialogue reads a typed time.
+struct CellReading {
+  enum class Kind { Absent, Number, Unreadable };
+  Kind kind = Kind::Absent;
+  float value = 0;                                              // for a Number
+  console::ParseFailure failure = console::ParseFailure::None;  // for Unreadable
+};
+
+struct RowResult {
+  RowStatus status = RowStatus::Missing;
+  // The pair estimated from; for a refused row the first pair refused. Null
+  // for a row that got no pair.
+  const engine::TimingPair* pair = nullptr;
+  std::string note;
+  std::array<CellReading, kRecognisedCount> readings{};
+  // Figures of an estimated row; only those in `written` were reached.
+  engine::RunEstimates estimates{};
+  engine::EstimateSet written;
+  std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
+  // Estimate minus measured value, by recognised column: only for measured
+  // values that the fit did not use and whose estimate the run reached.
+  std::array<std::optional<float>, kRecognisedCount> errors{};
+};
+
+}  // namespace sprintova::slips

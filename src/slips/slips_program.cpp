@@ -1,0 +1,100 @@
+#include "slips/slips_program.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "slips/answer_row.hpp"
+#include "slips/columns.hpp"
+#include "slips/csv_reader.hpp"
+#include "slips/exit_status.hpp"
+#include "slips/input_file.hpp"
+#include "slips/output_file.hpp"
+#include "slips/progress.hpp"
+#include "slips/row_jobs.hpp"
+#include "slips/summary.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+void Tell(std::string_view message) {
+  std::fprintf(stderr, "sprintova-slips: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
+void DrawOnStandardError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
+// Thrown by the delivery of a row once the output has failed, so that the
+// workers stop instead of answering rows that can no longer be written.
+struct OutputFailed : std::runtime_error {
+  OutputFailed() : std::runtime_error("output failed") {}
+};
+
+std::string OutputName(const std::string& path) { return path == "-" ? "(standard output)" : path; }
+
+}  // namespace
+
+int RunSlips(const Options& options) {
+  const std::string inputName = InputName(options.input);
+  std::variant<CsvTable, CsvError> read;
+  {
+    std::variant<std::string, InputError> text = ReadWholeInput(options.input);
+    if (const auto* failure = std::get_if<InputError>(&text)) {
+      Tell(inputName + ": " + failure->message);
+      return kExitError;
+    }
+    read = ReadCsv(std::get<std::string>(text));
+  }
+  if (const auto* malformed = std::get_if<CsvError>(&read)) {
+    Tell(inputName + ":" + std::to_string(malformed->line) + ": " + malformed->message);
+    return kExitError;
+  }
+  CsvTable& table = std::get<CsvTable>(read);
+  std::variant<LogLayout, LayoutError> matched = MatchHeader(std::move(table.header));
+  if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
+    Tell(inputName + ":1: " + unclear->message);
+    return kExitError;
+  }
+  const LogPlan plan =
+      PlanLog(table, std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+
+  OutputFile output(options.output);
+  if (output.error()) {
+    Tell(OutputName(options.output) + ": " + *output.error());
+    return kExitError;
+  }
+  output.Write(OutputPrologue(plan));
+  Summary summary;
+  ProgressMeter meter(table.rows.size(), isatty(STDERR_FILENO) == 1, DrawOnStandardError,
+                      ProgressClock::now());
+  try {
+    AnswerInOrder(
+        table.rows.size(), options.jobs,
+        [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
+        [&](std::size_t index, AnsweredRow& answer) {
+          output.Write(answer.text);
+          if (output.error()) throw OutputFailed();
+          AddToSummary(summary, answer);
+          meter.Update(index + 1, ProgressClock::now());
+        });
+  } catch (const OutputFailed&) {
+    // Told below, with the output's own reason.
+  }
+  meter.Finish();
+  output.Write(OutputEpilogue(plan));
+  if (!output.Commit()) {
+    Tell(OutputName(options.output) + ": " + output.error().value_or("cannot be written"));
+    return kExitError;
+  }
+  for (const std::string& line : SummaryLines(summary)) Tell(line);
+  return RowsWith(summary, RowStatus::BadInput) > 0 ? kExitBadInput : kExitAnswered;
+}
+
+}  // namespace sprintova::slips

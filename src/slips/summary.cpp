@@ -1,0 +1,56 @@
+#include "slips/summary.hpp"
+
+#include <cmath>
+
+#include "slips/number_text.hpp"
+#include "slips/output_columns.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string Mean(double sum, std::size_t count) {
+  return NumberText(static_cast<float>(sum / static_cast<double>(count)));
+}
+
+}  // namespace
+
+void AddToSummary(Summary& summary, const AnsweredRow& row) {
+  ++summary.rows;
+  ++summary.byStatus[static_cast<std::size_t>(row.status)];
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    if (!row.errors[i]) continue;
+    ErrorTally& tally = summary.errors[i];
+    ++tally.count;
+    tally.sum += static_cast<double>(*row.errors[i]);
+    tally.absoluteSum += std::fabs(static_cast<double>(*row.errors[i]));
+  }
+}
+
+std::size_t RowsWith(const Summary& summary, RowStatus status) {
+  return summary.byStatus[static_cast<std::size_t>(status)];
+}
+
+std::vector<std::string> SummaryLines(const Summary& summary) {
+  std::string counts = Count(summary.rows, "row", "rows") + " read: ";
+  for (RowStatus status :
+       {RowStatus::Estimated, RowStatus::Refused, RowStatus::Missing, RowStatus::BadInput}) {
+    if (status != RowStatus::Estimated) counts += ", ";
+    counts += std::to_string(RowsWith(summary, status)) + " " + std::string(StatusText(status));
+  }
+  std::vector<std::string> lines{counts};
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    const ErrorTally& tally = summary.errors[i];
+    if (tally.count == 0) continue;
+    lines.push_back(ErrorColumnName(i) + ": " + Count(tally.count, "value", "values") +
+                    ", mean error " + Mean(tally.sum, tally.count) + ", mean absolute error " +
+                    Mean(tally.absoluteSum, tally.count));
+  }
+  return lines;
+}
+
+}  // namespace sprintova::slips

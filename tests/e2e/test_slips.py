@@ -1,0 +1,260 @@
+"""sprintova-slips end to end: a mixed log through the built program in both
+formats, with one worker and many; the answer only once complete; the
+exit statuses; messages on standard error; the progress meter only on a
+terminal."""
+
+import csv
+import io
+import json
+import os
+import pty
+import select
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+MIXED_LOG = (
+    "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
+    "2024-04-06,Santa Pod,1.50,,,,,10.00,,worked example\r\n"
+    '2024-04-06,Santa Pod,2.10,5.95,9.21,77.4,11.9,14.31,96.9,"all increments, lane 2"\r\n'
+    '2024-04-07,York,0.98,,6.0,,,12,,"ratio 2,\r\n60 ft too quick"\r\n'
+    "2024-04-07,York,,,,,10.875,12.8692,106.56,1000 ft and 1/4 only\r\n"
+    "2024-04-08,Avon,1.8x,,,,,13,,typo\r\n"
+    '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n'
+    '"2024-04-09","Lane ""B""",1.9,,,,,,,\r\n'
+)
+
+# status, pair and the start of the note, row by row
+MIXED_ANSWERS = [
+    ("estimated", "60-1320", ""),
+    ("estimated", "660-1320", ""),
+    ("refused", "660-1320", "660-1320: ratio 2 of the 1/4 mile to the 1/8 mile time"),
+    ("missing", "", "no two times of one pair"),
+    ("bad input", "", 'column "60ft": "1.8x" is not a number'),
+    ("bad input", "", 'column "60ft": "1,85" is not a number'),
+    ("missing", "", "no two times of one pair"),
+]
+
+# The recognised columns of the mixed log, by their header there.
+RECOGNISED = {"60ft": "60ft", "330ft": "330ft", "1/8": "660ft", "1/8 mph": "660mph",
+              "1000ft": "1000ft", "ET": "1320ft", "MPH": "1320mph"}
+COMPARED_WITH = {"60ft": "est_60ft", "330ft": "est_330ft", "660ft": "est_660ft",
+                 "1000ft": "est_1000ft", "1320ft": "est_1320ft", "660mph": "est_660ft_trap",
+                 "1320mph": "est_1320ft_trap"}
+
+
+def run(args, stdin=b"", **kwargs):
+    done = subprocess.run([PROGRAM] + args, input=stdin, capture_output=True, timeout=120,
+                          **kwargs)
+    return done.returncode, done.stdout, done.stderr.decode()
+
+
+def single(value):
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
+def read_csv(data):
+    return list(csv.reader(io.StringIO(data.decode(), newline="")))
+
+
+class MixedLog(unittest.TestCase):
+    def test_csv_answer_keeps_each_row_and_adds_its_estimate(self):
+        status, out, err = run(["-j", "1"], MIXED_LOG.encode())
+        self.assertEqual(status, 1)  # two rows had a cell that is no number
+        header, *rows = read_csv(out)
+        given = read_csv(MIXED_LOG.encode())
+        self.assertEqual(header[:10], given[0])
+        self.assertEqual(header[10:13], ["pair", "status", "note"])
+        self.assertEqual(header[13:37][:2], ["est_60ft", "est_60ft_mph"])
+        self.assertEqual(header[36], "est_ratio")
+        self.assertEqual(header[37:], ["err_60ft", "err_330ft", "err_660ft", "err_1000ft",
+                                       "err_1320ft", "err_660mph", "err_1320mph"])
+        self.assertEqual(len(rows), len(MIXED_ANSWERS))
+        for row, cells, (want_status, want_pair, want_note) in zip(rows, given[1:], MIXED_ANSWERS):
+            with self.subTest(row=cells[0]):
+                self.assertEqual(len(row), len(header))
+                self.assertEqual(row[:10], cells)  # carried through untouched
+                self.assertEqual(row[11], want_status)
+                self.assertEqual(row[10], want_pair)
+                self.assertTrue(row[12].startswith(want_note), row[12])
+                if want_status != "estimated":
+                    self.assertEqual(row[13:], [""] * (len(header) - 13))
+        self.assertIn("sprintova-slips: 7 rows read: 2 estimated, 1 refused, 2 missing, "
+                      "2 bad input\n", err)
+
+    def test_errors_are_estimate_minus_measured_in_singles(self):
+        _, out, _ = run([], MIXED_LOG.encode())
+        header, *rows = read_csv(out)
+        full = dict(zip(header, rows[1]))  # every increment measured, 1/8 & 1/4 used
+        self.assertEqual(full["err_660ft"], "")
+        self.assertEqual(full["err_1320ft"], "")
+        for given, key in RECOGNISED.items():
+            if key in ("660ft", "1320ft"):
+                continue
+            with self.subTest(column=given):
+                estimate = single(float(full[COMPARED_WITH[key]]))
+                measured = single(float(full[given]))
+                self.assertEqual(single(float(full["err_" + key])), single(estimate - measured))
+        # The worked example reaches 140 mph only beyond the 1/4 mile.
+        worked = dict(zip(header, rows[0]))
+        self.assertEqual(worked["est_0_140"], "")
+        self.assertEqual(worked["est_60ft"], "1.5007195")
+
+    def test_json_answer_holds_the_same_rows_and_numbers(self):
+        _, csv_out, _ = run([], MIXED_LOG.encode())
+        status, out, err = run(["--format", "json"], MIXED_LOG.encode())
+        self.assertEqual(status, 1)
+        header, *csv_rows = read_csv(csv_out)
+        rows = json.loads(out)
+        self.assertEqual(len(rows), len(MIXED_ANSWERS))
+        for number, (row, csv_row) in enumerate(zip(rows, csv_rows), start=1):
+            with self.subTest(row=number):
+                flat = dict(zip(header, csv_row))
+                self.assertEqual(row["row"], number)
+                self.assertEqual(row["status"], flat["status"])
+                self.assertEqual(row["pair"], flat["pair"] or None)
+                self.assertEqual(row["note"], flat["note"])
+                self.assertEqual(row["input"]["track"], flat["track"])
+                for name, value in row["estimates"].items():
+                    self.assertEqual(value, float(flat[name]), name)
+                est_columns = [name for name in header if name.startswith("est_")]
+                self.assertEqual(sorted(row["estimates"]),
+                                 sorted(name for name in est_columns if flat[name]))
+                for name, value in row["errors"].items():
+                    self.assertEqual(value, float(flat[name]), name)
+        self.assertEqual(rows[0]["input"]["60ft"], 1.5)
+        self.assertIsNone(rows[0]["input"]["330ft"])
+        self.assertEqual(rows[4]["input"]["60ft"], "1.8x")
+
+    def test_any_number_of_jobs_gives_the_same_answer(self):
+        # Enough rows that every worker gets several batches.
+        log = MIXED_LOG + "".join(
+            "2024-05-%02d,Lane %d,%.2f,,%.2f,,,%.2f,,\r\n" % (i % 28 + 1, i, 1.4 + i % 9 * 0.1,
+                                                             6.0 + i % 7 * 0.3, 9.5 + i % 11 * 0.4)
+            for i in range(300))
+        for form in ("csv", "json"):
+            with self.subTest(format=form):
+                answers = {jobs: run(["--format", form, "-j", str(jobs)], log.encode())
+                           for jobs in (1, 3, 16)}
+                self.assertEqual(answers[1], answers[3])
+                self.assertEqual(answers[1], answers[16])
+
+    def test_stdin_named_or_not_and_a_file_give_one_answer(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "log.csv")
+            with open(path, "w", newline="") as log:
+                log.write(MIXED_LOG)
+            from_file = run([path])
+            self.assertEqual(run(["-"], MIXED_LOG.encode()), from_file)
+            self.assertEqual(run([], MIXED_LOG.encode()), from_file)
+
+
+class RealSlips(unittest.TestCase):
+    def test_real_passes_are_answered_without_error(self):
+        status, out, err = run([os.path.join(DATA, "real-slips.csv")])
+        self.assertEqual(status, 0)
+        header, *rows = read_csv(out)
+        flat = [dict(zip(header, row)) for row in rows]
+        self.assertEqual([row["pair"] for row in flat], ["660-1320"] * 3 + [""])
+        self.assertEqual([row["status"] for row in flat], ["estimated"] * 3 + ["missing"])
+        lines = err.splitlines()
+        self.assertEqual(lines[0], "sprintova-slips: 4 rows read: 3 estimated, 0 refused, "
+                                   "1 missing, 0 bad input")
+        self.assertTrue(any(line.startswith("sprintova-slips: err_1320mph: 3 values, mean error ")
+                            for line in lines), err)
+        self.assertNotIn("\r", err)  # no progress meter in a pipe
+
+
+class OutputFile(unittest.TestCase):
+    def test_written_only_once_complete_and_never_when_the_log_is_malformed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "answer.csv")
+            status, out, err = run(["-o", target], MIXED_LOG.encode())
+            self.assertEqual((status, out), (1, b""))
+            with open(target, "rb") as answer:
+                self.assertEqual(answer.read(), run([], MIXED_LOG.encode())[1])
+
+            malformed = MIXED_LOG + '2024-06-01,Avon,1.5,,,,,"10.0,,\r\n2024-06-02,Avon,1.6\r\n'
+            status, out, err = run(["-o", target, "-"], malformed.encode())
+            self.assertEqual(status, 2)
+            self.assertEqual(err, "sprintova-slips: (standard input):10: unclosed quote\n")
+            with open(target, "rb") as answer:
+                self.assertEqual(answer.read(), run([], MIXED_LOG.encode())[1])
+            self.assertEqual(os.listdir(folder), ["answer.csv"])
+
+    def test_malformed_log_on_standard_output_writes_nothing(self):
+        status, out, err = run([], b"60ft,1320ft\n1.5,10\n1.5,\"10\"x\n")
+        self.assertEqual((status, out), (2, b""))
+        self.assertEqual(err, "sprintova-slips: (standard input):3: "
+                              "text after the closing quote of a field\n")
+
+
+class Errors(unittest.TestCase):
+    def test_each_error_is_one_line_naming_the_problem_with_status_2(self):
+        with tempfile.TemporaryDirectory() as folder:
+            missing = os.path.join(folder, "no-such-log.csv")
+            cases = [
+                ([missing], b"", "sprintova-slips: %s: No such file or directory\n" % missing),
+                (["--speed"], b"", "sprintova-slips: The following argument was not expected: --speed"),
+                (["--pair", "60-1000"], b"", "60-1000"),
+                ([], b"", "sprintova-slips: (standard input):1: no header row\n"),
+                ([], b"et,1320ft\n10,10\n", "both give 1320ft"),
+                (["-o", os.path.join(folder, "none", "x.csv")], b"a\n", "No such file or directory"),
+            ]
+            for args, stdin, says in cases:
+                with self.subTest(args=args):
+                    status, out, err = run(args, stdin)
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertIn(says, err)
+                    self.assertTrue(err.startswith("sprintova-slips: "), err)
+
+    def test_version_and_help(self):
+        status, out, _ = run(["--version"])
+        self.assertEqual(status, 0)
+        self.assertRegex(out.decode(), r"^sprintova-slips \d+\.\d+\.\d+\n$")
+        status, out, _ = run(["--help"])
+        self.assertEqual(status, 0)
+        self.assertLessEqual(len(out.decode().splitlines()), 24)
+
+
+class Progress(unittest.TestCase):
+    def test_meter_on_a_terminal_for_a_long_log(self):
+        # One worker on a log that takes seconds, standard error on a terminal.
+        log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
+        controller, terminal = pty.openpty()
+        with tempfile.TemporaryFile() as out:
+            program = subprocess.Popen([PROGRAM, "-j", "1"], stdin=subprocess.PIPE, stdout=out,
+                                       stderr=terminal)
+            os.close(terminal)
+            program.stdin.write(log.encode())
+            program.stdin.close()
+            seen = b""
+            while True:
+                ready, _, _ = select.select([controller], [], [], 120)
+                if not ready:
+                    break
+                try:
+                    chunk = os.read(controller, 4096)
+                except OSError:  # the program has ended and closed the terminal
+                    break
+                if not chunk:
+                    break
+                seen += chunk
+            self.assertEqual(program.wait(timeout=120), 0)
+            os.close(controller)
+            out.seek(0)
+            self.assertEqual(len(out.read().splitlines()), 2501)
+        text = seen.decode()
+        self.assertIn("/2500 rows", text)
+        self.assertIn("rows/s", text)
+        # The meter is erased before the summary.
+        self.assertIn("\r\x1b[Ksprintova-slips: 2500 rows read: 2500 estimated", text)
+
+
+if __name__ == "__main__":
+    unittest.main()

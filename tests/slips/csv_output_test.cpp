@@ -1,0 +1,102 @@
+#include "slips/csv_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "slips/csv_reader.hpp"
+#include "slips/output_columns.hpp"
+#include "slips/pair_choice.hpp"
+#include "slips/row_estimate.hpp"
+
+namespace sprintova::slips {
+namespace {
+
+struct FieldCase {
+  std::string_view field, written;
+};
+
+const FieldCase kFields[] = {
+    {"plain", "plain"},
+    {"", ""},
+    {"1/4 mile", "1/4 mile"},
+    {"a,b", "\"a,b\""},
+    {"say \"hi\"", "\"say \"\"hi\"\"\""},
+    {"two\nlines", "\"two\nlines\""},
+    {"cr\r", "\"cr\r\""},
+    // Many readers trim unquoted cells: a blank at either end is quoted.
+    {" lead", "\" lead\""},
+    {"trail\t", "\"trail\t\""},
+    {"in side", "in side"},
+};
+
+TEST(CsvOutput, QuotesAFieldOnlyWhereAReaderNeedsIt) {
+  for (const FieldCase& c : kFields) {
+    std::string out;
+    AppendCsvField(out, c.field);
+    EXPECT_EQ(out, c.written) << c.field;
+  }
+}
+
+LogLayout Layout(std::vector<std::string> header) {
+  return std::get<LogLayout>(MatchHeader(std::move(header)));
+}
+
+TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
+  const LogLayout layout = Layout({"date", "ET", "1/8", "mph", "notes"});
+  std::string out;
+  AppendCsvHeader(out, layout, ErrorColumns(layout, nullptr));
+  EXPECT_EQ(out,
+            "date,ET,1/8,mph,notes,pair,status,note,"
+            "est_60ft,est_60ft_mph,est_330ft,est_330ft_mph,est_660ft,est_660ft_mph,"
+            "est_660ft_trap,est_1000ft,est_1000ft_mph,est_1320ft,est_1320ft_mph,"
+            "est_1320ft_trap,est_0_15,est_0_30,est_0_45,est_0_60,est_0_75,est_0_90,"
+            "est_0_100,est_0_110,est_0_125,est_0_140,est_g60,est_ratio,"
+            "err_660ft,err_1320ft,err_1320mph\n");
+}
+
+TEST(CsvOutput, AFixedPairLeavesOutTheErrorColumnsOfItsOwnTwoTimes) {
+  const LogLayout layout = Layout({"60ft", "330ft", "1/8", "1/4", "mph"});
+  std::vector<std::string> names;
+  for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
+    names.push_back(ErrorColumnName(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
+}
+
+TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
+  const LogLayout layout = Layout({"date", "60ft", "1320ft", "notes"});
+  const std::vector<std::string> cells = {"2024-05-01", " 1.50", "10.00", "a \"good\", run\n"};
+  auto run = std::make_unique<engine::SimulatedRun>();
+  const RowResult row = EstimateRow(layout, cells, nullptr, *run);
+  std::string out;
+  AppendCsvHeader(out, layout, ErrorColumns(layout, nullptr));
+  AppendCsvRow(out, cells, row, ErrorColumns(layout, nullptr));
+
+  const auto read = ReadCsv(out);
+  ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
+  const CsvTable& table = std::get<CsvTable>(read);
+  ASSERT_EQ(table.rows.size(), 1u);
+  const std::vector<std::string>& back = table.rows[0];
+  ASSERT_EQ(back.size(), table.header.size());
+  EXPECT_EQ(std::vector<std::string>(back.begin(), back.begin() + 4), cells);
+  EXPECT_EQ(back[4], "60-1320");
+  EXPECT_EQ(back[5], "estimated");
+  EXPECT_EQ(back[6], "");
+  const auto at = [&](std::string_view name) {
+    for (std::size_t i = 0; i < table.header.size(); ++i)
+      if (table.header[i] == name) return back[i];
+    return std::string("no such column");
+  };
+  // The worked example: the run passes 140 mph only beyond 1320 ft.
+  EXPECT_EQ(at("est_60ft"), "1.5007195");
+  EXPECT_EQ(at("est_1320ft"), "10");
+  EXPECT_EQ(at("est_0_125"), "8.138578");
+  EXPECT_EQ(at("est_0_140"), "");
+  EXPECT_EQ(at("est_ratio"), "1.5579879");
+  EXPECT_EQ(at("err_60ft"), "");  // the fit used it
+}
+
+}  // namespace
+}  // namespace sprintova::slips

@@ -1,0 +1,95 @@
+#include "slips/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "slips/exit_status.hpp"
+#include "slips/pair_choice.hpp"
+
+namespace sprintova::slips {
+namespace {
+
+CommandLine Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "sprintova-slips");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), 6);
+}
+
+TEST(CommandLine, Defaults) {
+  const CommandLine line = Parse({});
+  ASSERT_TRUE(line.options);
+  EXPECT_EQ(line.options->input, "-");
+  EXPECT_EQ(line.options->output, "-");
+  EXPECT_EQ(line.options->format, OutputFormat::Csv);
+  EXPECT_EQ(line.options->pair, nullptr);
+  EXPECT_EQ(line.options->jobs, 6u);
+}
+
+TEST(CommandLine, EveryOptionInItsShortAndLongForm) {
+  const CommandLine line =
+      Parse({"log.csv", "-o", "out.json", "--format", "json", "--pair", "60-660", "-j", "3"});
+  ASSERT_TRUE(line.options) << line.err;
+  EXPECT_EQ(line.options->input, "log.csv");
+  EXPECT_EQ(line.options->output, "out.json");
+  EXPECT_EQ(line.options->format, OutputFormat::Json);
+  EXPECT_EQ(line.options->pair, PairNamed("60-660"));
+  EXPECT_EQ(line.options->jobs, 3u);
+
+  const CommandLine longForms = Parse({"--output=x.csv", "--jobs=1", "--pair=auto", "-"});
+  ASSERT_TRUE(longForms.options) << longForms.err;
+  EXPECT_EQ(longForms.options->output, "x.csv");
+  EXPECT_EQ(longForms.options->jobs, 1u);
+  EXPECT_EQ(longForms.options->pair, nullptr);
+  EXPECT_EQ(longForms.options->input, "-");
+}
+
+struct RefusedCase {
+  std::vector<const char*> args;
+  const char* says;
+};
+
+TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
+  const RefusedCase kRefused[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--format", "xml"}, "xml"},
+      {{"--pair", "60-1000"}, "60-1000"},
+      {{"-j", "0"}, "--jobs"},
+      {{"-j", "many"}, "--jobs"},
+      {{"a.csv", "b.csv"}, "b.csv"},
+      {{"-o"}, "--output"},
+  };
+  for (const RefusedCase& c : kRefused) {
+    SCOPED_TRACE(c.args.front());
+    const CommandLine line = Parse(c.args);
+    EXPECT_FALSE(line.options);
+    EXPECT_EQ(line.status, kExitError);
+    EXPECT_TRUE(line.out.empty());
+    EXPECT_EQ(line.err.rfind("sprintova-slips: ", 0), 0u) << line.err;
+    EXPECT_NE(line.err.find(c.says), std::string::npos) << line.err;
+  }
+}
+
+TEST(CommandLine, HelpFitsOneScreen) {
+  const CommandLine line = Parse({"--help"});
+  EXPECT_FALSE(line.options);
+  EXPECT_EQ(line.status, 0);
+  std::istringstream text(line.out);
+  std::size_t lines = 0;
+  for (std::string row; std::getline(text, row); ++lines) EXPECT_LE(row.size(), 80u) << row;
+  EXPECT_LE(lines, 24u);
+  EXPECT_NE(line.out.find("Exit status"), std::string::npos);
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+  const CommandLine line = Parse({"--version"});
+  EXPECT_FALSE(line.options);
+  EXPECT_EQ(line.status, 0);
+  EXPECT_TRUE(std::regex_match(line.out, std::regex("sprintova-slips [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << line.out;
+}
+
+}  // namespace
+}  // namespace sprintova::slips

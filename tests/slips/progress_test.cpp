@@ -1,0 +1,70 @@
+#include "slips/progress.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sprintova::slips {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct LineCase {
+  std::size_t done, total;
+  milliseconds elapsed;
+  const char* line;
+};
+
+const LineCase kLines[] = {
+    {0, 20000, milliseconds(1000), "[                    ]      0/20000 rows"},
+    {5000, 20000, milliseconds(2000),
+     "[#####               ]   5000/20000 rows    2500 rows/s  0:06 left"},
+    {19999, 20000, milliseconds(8000),
+     "[################### ]  19999/20000 rows    2500 rows/s  0:01 left"},
+    {20000, 20000, milliseconds(8000),
+     "[####################]  20000/20000 rows    2500 rows/s  0:00 left"},
+    {1000, 1000000, milliseconds(1000),
+     "[                    ]   1000/1000000 rows    1000 rows/s  16:39 left"},
+};
+
+TEST(ProgressLine, ShowsRowsDoneRateAndTimeLeft) {
+  for (const LineCase& c : kLines) EXPECT_EQ(ProgressLine(c.done, c.total, c.elapsed), c.line);
+}
+
+class Meter : public ::testing::Test {
+ protected:
+  ProgressMeter Make(bool shown) {
+    return ProgressMeter(
+        100, shown, [this](std::string_view text) { drawn.emplace_back(text); }, start);
+  }
+  ProgressClock::time_point start{};
+  std::vector<std::string> drawn;
+};
+
+TEST_F(Meter, StaysQuietForTheFirstSecondThenRedrawsAtMostTenTimesASecond) {
+  ProgressMeter meter = Make(true);
+  meter.Update(10, start + milliseconds(900));
+  EXPECT_TRUE(drawn.empty());
+  meter.Update(20, start + milliseconds(1000));
+  meter.Update(21, start + milliseconds(1050));
+  meter.Update(30, start + milliseconds(1100));
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0], "\r" + ProgressLine(20, 100, milliseconds(1000)) + "\x1b[K");
+  EXPECT_EQ(drawn[1], "\r" + ProgressLine(30, 100, milliseconds(1100)) + "\x1b[K");
+  meter.Finish();
+  EXPECT_EQ(drawn.back(), "\r\x1b[K");
+}
+
+TEST_F(Meter, DrawsNothingWhereItIsNotShownOrAShortRunNeverDrewIt) {
+  ProgressMeter hidden = Make(false);
+  hidden.Update(50, start + milliseconds(5000));
+  hidden.Finish();
+  ProgressMeter quick = Make(true);
+  quick.Update(100, start + milliseconds(300));
+  quick.Finish();
+  EXPECT_TRUE(drawn.empty());
+}
+
+}  // namespace
+}  // namespace sprintova::slips
