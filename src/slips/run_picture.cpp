@@ -1,0 +1,105 @@
+#include "slips/run_picture.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/strip_marks.hpp"
+#include "slips/number_text.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+// Columns that say which pass a row is, rather than how it went.
+constexpr std::string_view kNameLikeColumns[] = {"date",  "time of day", "track", "venue",
+                                                 "event", "class",       "car",   "vehicle",
+                                                 "driver", "name",       "lane",  "round"};
+
+std::string Lowered(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lowered;
+}
+
+// The picture runs on a little past the 1/4 mile, so that its mark does
+// not sit on the edge.
+std::size_t LastStepShown(const engine::SimulatedRun& run) {
+  for (std::size_t i = 0; i < run.stepDistance.size(); ++i)
+    if (run.stepDistance[i] > engine::kQuarterMileFeet)
+      return std::min(run.stepDistance.size() - 1, i + i / 20 + 1);
+  return run.stepDistance.size() - 1;
+}
+
+std::string Title(const LogLayout& layout, std::span<const std::string> cells,
+                  std::size_t rowNumber, const RowResult& row) {
+  std::string title = "Row " + std::to_string(rowNumber);
+  if (row.pair != nullptr) {
+    const auto timeOf = [&](const engine::DistanceMark& mark) {
+      for (std::size_t c = 0; c < kRecognisedCount; ++c)
+        if (kRecognisedColumns[c].measure == Measure::ElapsedTime &&
+            kRecognisedColumns[c].feet == mark.feet)
+          return std::string(mark.name) + " " + NumberText(row.readings[c].value) + " s";
+      return std::string(mark.name);
+    };
+    title += ": " + timeOf(*row.pair->nearMark) + ", " + timeOf(*row.pair->farMark);
+  }
+  for (std::size_t c = 0; c < layout.header.size() && c < cells.size(); ++c) {
+    if (!IsNameLikeColumn(layout.header[c])) continue;
+    const std::string name = Lowered(cells[c]).empty() ? "" : cells[c];
+    if (!name.empty()) title += " \u00B7 " + name;
+  }
+  return title;
+}
+
+}  // namespace
+
+bool IsNameLikeColumn(std::string_view header) {
+  const std::string lowered = Lowered(header);
+  return std::find(std::begin(kNameLikeColumns), std::end(kNameLikeColumns), lowered) !=
+         std::end(kNameLikeColumns);
+}
+
+RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
+                        std::size_t rowNumber, const RowResult& row,
+                        const engine::SimulatedRun& run) {
+  RunPicture picture;
+  picture.title = Title(layout, cells, rowNumber, row);
+  const std::size_t last = LastStepShown(run);
+  picture.endTime = run.stepTime[last];
+  for (std::size_t i = 0; i <= last; ++i) {
+    picture.distance.push_back({run.stepTime[i], run.stepDistance[i]});
+    picture.speed.push_back({run.stepTime[i], run.stepSpeed[i]});
+  }
+
+  for (const engine::DistanceMark& mark : engine::kDistanceMarks) {
+    if (!row.written.test(engine::EstimateIndex(mark.time))) continue;
+    picture.marks.push_back({mark.name, row.estimates.*mark.time, static_cast<double>(mark.feet),
+                             row.estimates.*mark.speed});
+  }
+
+  for (std::size_t c = 0; c < kRecognisedCount; ++c) {
+    const CellReading& reading = row.readings[c];
+    if (reading.kind != CellReading::Kind::Number) continue;
+    const RecognisedColumn& column = kRecognisedColumns[c];
+    const double feet = column.feet;
+    const bool used = row.pair != nullptr && (row.pair->nearMark->feet == column.feet ||
+                                              row.pair->farMark->feet == column.feet);
+    if (column.measure == Measure::ElapsedTime) {
+      if (used)
+        picture.entered.push_back({reading.value, feet});
+      else
+        picture.measuredDistance.push_back({reading.value, feet});
+      continue;
+    }
+    // A trap speed belongs where the run passes its mark.
+    const auto mark = std::find_if(picture.marks.begin(), picture.marks.end(),
+                                   [&](const PassedMark& m) { return m.feet == feet; });
+    if (mark != picture.marks.end()) picture.measuredSpeed.push_back({mark->time, reading.value});
+  }
+  return picture;
+}
+
+}  // namespace sprintova::slips
