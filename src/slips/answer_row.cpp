@@ -4,6 +4,7 @@
 #include "slips/json_output.hpp"
 #include "slips/output_columns.hpp"
 #include "slips/row_estimate.hpp"
+#include "slips/run_picture.hpp"
 
 namespace sprintova::slips {
 
@@ -19,12 +20,23 @@ LogPlan PlanLog(const CsvTable& table, LogLayout layout, const engine::TimingPai
   return plan;
 }
 
+std::string PicturePath(const LogPlan& plan, std::size_t rowNumber) {
+  return plan.pictureFolder + "/row-" + std::to_string(rowNumber) + "." +
+         PictureExtension(plan.pictureFormat);
+}
+
 AnsweredRow AnswerRow(const LogPlan& plan, std::size_t index, engine::SimulatedRun& run) {
   const std::vector<std::string>& cells = plan.table->rows[index];
   const RowResult row = EstimateRow(plan.layout, cells, plan.fixedPair, run);
   AnsweredRow answer;
   answer.status = row.status;
   answer.errors = row.errors;
+  if (!plan.pictureFolder.empty() && row.status == RowStatus::Estimated) {
+    const std::string path = PicturePath(plan, index + 1);
+    answer.pictureError = WritePicture(path, plan.pictureFormat,
+                                       PictureOfRow(plan.layout, cells, index + 1, row, run));
+    if (!answer.pictureError.empty()) answer.pictureError = path + ": " + answer.pictureError;
+  }
   if (plan.format == OutputFormat::Csv)
     AppendCsvRow(answer.text, cells, row, plan.errorColumns);
   else

@@ -39,7 +39,7 @@ std::string PairList(const std::vector<std::string>& pairNames, std::string_view
 
 std::string Footer(const std::vector<std::string>& pairNames) {
   return "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph,\n"
-         "and aliases such as 1/8, 1/4, eighth, quarter, et, mph (see the README).\n"
+         "and aliases such as 1/8, 1/4, eighth, quarter, et, mph (see the man page).\n"
          "--pair auto uses the first of " +
          PairList(pairNames, ", ") +
          "\nwhose two times a row has and which is not refused.\n"
@@ -65,6 +65,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   Options options;
   options.jobs = defaultJobs;
   std::string format = "csv";
+  std::string plotFormat = "svg";
   std::string pair = "auto";
   const auto pairs = PairChoices();
   std::vector<std::string> pairNames;
@@ -86,6 +87,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("--pair", pair, "auto (default), " + PairList(pairNames, " or "))
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
+  app.add_option("--plot", options.plotFolder, "also draw each estimated row, as DIR/row-N.svg")
+      ->option_text("DIR");
+  app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
+      ->check(CLI::IsMember({"svg", "png"}))
+      ->option_text("svg|png");
   app.add_option("-j,--jobs", options.jobs,
                  "worker threads (default: all " + std::to_string(defaultJobs) + " processors)")
       ->check(CLI::Range(1u, kMostJobs))
@@ -109,6 +115,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   }
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
+  options.plotFormat = plotFormat == "png" ? PictureFormat::Png : PictureFormat::Svg;
   options.pair = pairs.at(pair);
   result.options = options;
   return result;

@@ -6,6 +6,7 @@
 
 #include "engine/timing_pairs.hpp"
 #include "slips/answer_row.hpp"
+#include "slips/plot_drawing.hpp"
 
 namespace sprintova::slips {
 
@@ -15,6 +16,8 @@ struct Options {
   OutputFormat format = OutputFormat::Csv;
   const engine::TimingPair* pair = nullptr;  // null: auto
   unsigned jobs = 1;
+  std::string plotFolder;  // empty: no pictures
+  PictureFormat plotFormat = PictureFormat::Svg;
 };
 
 // Either options to run with, or an end: the help or version text for

@@ -16,7 +16,8 @@ Axis RoundAxis(double high, int tickCount, bool endOnTick) {
     if (axis.step >= rough) break;
   }
   const double ratio = high / axis.step;
-  const auto steps = static_cast<long>(endOnTick ? std::ceil(ratio - 1e-9) : std::floor(ratio + 1e-9));
+  const auto steps =
+      static_cast<long>(endOnTick ? std::ceil(ratio - 1e-9) : std::floor(ratio + 1e-9));
   axis.high = endOnTick ? static_cast<double>(steps) * axis.step : high;
   for (long k = 0; k <= steps; ++k) axis.ticks.push_back(static_cast<double>(k) * axis.step);
   return axis;

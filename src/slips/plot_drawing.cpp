@@ -28,7 +28,9 @@ constexpr const char* kFont = "sans-serif";
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-void Use(cairo_t* cr, Colour colour) { cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue); }
+void Use(cairo_t* cr, Colour colour) {
+  cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
 
 void Text(cairo_t* cr, double x, double y, const std::string& text, double size, bool bold = false,
           double alignRight = 0) {
@@ -72,8 +74,8 @@ void DrawPanel(cairo_t* cr, const Panel& panel, bool timeLabels) {
   cairo_restore(cr);
 }
 
-void DrawCurve(cairo_t* cr, const Panel& panel, const std::vector<PlotPoint>& points,
-               Colour colour, bool dashed) {
+void DrawCurve(cairo_t* cr, const Panel& panel, const std::vector<PlotPoint>& points, Colour colour,
+               bool dashed) {
   if (points.empty()) return;
   cairo_save(cr);
   cairo_rectangle(cr, panel.box.left, panel.box.top, panel.box.width, panel.box.height);
@@ -145,8 +147,8 @@ void Draw(cairo_t* cr, const RunPicture& picture, const PictureLayout& layout) {
     DrawSymbol(cr, s.kind, s.x, s.y);
     if (s.label.empty()) continue;
     Use(cr, kInk);
-    Text(cr, s.labelLeft ? s.x - 9 : s.x + 9, s.labelAbove ? s.y - 7 : s.y + 14, s.label, 11,
-         false, s.labelLeft ? 1 : 0);
+    Text(cr, s.labelLeft ? s.x - 9 : s.x + 9, s.labelAbove ? s.y - 7 : s.y + 14, s.label, 11, false,
+         s.labelLeft ? 1 : 0);
   }
   DrawLegend(cr, layout.distance.box);
 }
@@ -161,15 +163,14 @@ const char* PictureExtension(PictureFormat format) {
   return format == PictureFormat::Svg ? "svg" : "png";
 }
 
-std::string WritePicture(const std::string& path, PictureFormat format,
-                         const RunPicture& picture) {
+std::string WritePicture(const std::string& path, PictureFormat format, const RunPicture& picture) {
   const PictureLayout layout = LayOut(picture);
-  Surface surface(format == PictureFormat::Svg
-                      ? cairo_svg_surface_create(path.c_str(), layout.width, layout.height)
-                      : cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                   static_cast<int>(layout.width),
-                                                   static_cast<int>(layout.height)),
-                  cairo_surface_destroy);
+  Surface surface(
+      format == PictureFormat::Svg
+          ? cairo_svg_surface_create(path.c_str(), layout.width, layout.height)
+          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(layout.width),
+                                       static_cast<int>(layout.height)),
+      cairo_surface_destroy);
   if (std::string problem = Problem(cairo_surface_status(surface.get())); !problem.empty())
     return problem;
   {

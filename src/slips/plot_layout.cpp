@@ -33,7 +33,8 @@ std::string MarkLabel(const PassedMark& mark) {
 void Place(PictureLayout& layout, const Panel& panel, SymbolKind kind, double time, double value,
            std::string label = {}) {
   Symbol symbol{kind, panel.X(time), panel.Y(value), std::move(label), false, false};
-  const double labelEnd = symbol.x + 10 + kCharacterWidth * static_cast<double>(symbol.label.size());
+  const double labelEnd =
+      symbol.x + 10 + kCharacterWidth * static_cast<double>(symbol.label.size());
   symbol.labelLeft = labelEnd > panel.box.left + panel.box.width;
   symbol.labelAbove = symbol.labelLeft || symbol.y + kLabelDrop > panel.box.top + panel.box.height;
   layout.symbols.push_back(std::move(symbol));
@@ -60,13 +61,18 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   double feet = Highest(picture.distance, 0);
   for (const PlotPoint& p : picture.measuredDistance) feet = std::max(feet, p.value);
   layout.distance = {{kLeftMargin, kTitleHeight, panelWidth, panelHeight},
-                     time, RoundAxis(feet, 5), "Distance (ft)"};
+                     time,
+                     RoundAxis(feet, 5),
+                     "Distance (ft)"};
   const double mph = Highest(picture.measuredSpeed, Highest(picture.speed, 0));
   layout.speed = {{kLeftMargin, kTitleHeight + panelHeight + kPanelGap, panelWidth, panelHeight},
-                  time, RoundAxis(mph, 5), "Speed (mph)"};
+                  time,
+                  RoundAxis(mph, 5),
+                  "Speed (mph)"};
 
   for (const PassedMark& mark : picture.marks) {
-    Place(layout, layout.distance, SymbolKind::EstimatedMark, mark.time, mark.feet, MarkLabel(mark));
+    Place(layout, layout.distance, SymbolKind::EstimatedMark, mark.time, mark.feet,
+          MarkLabel(mark));
     Place(layout, layout.speed, SymbolKind::EstimatedMark, mark.time, mark.mph);
   }
   for (const PlotPoint& p : picture.entered)

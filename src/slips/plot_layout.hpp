@@ -29,7 +29,7 @@ enum class SymbolKind { EstimatedMark, EnteredPoint, Measured };
 struct Symbol {
   SymbolKind kind;
   double x = 0, y = 0;  // page position
-  std::string label;  // empty for none
+  std::string label;    // empty for none
   // Labels go to the right of and below their symbol, where a rising curve
   // leaves room, unless that would run out of the panel.
   bool labelLeft = false;

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 
 #include "slips/answer_row.hpp"
@@ -37,6 +39,12 @@ struct OutputFailed : std::runtime_error {
   OutputFailed() : std::runtime_error("output failed") {}
 };
 
+// Thrown by the delivery of a row whose picture could not be written: the
+// run stops, and the output is not put in place.
+struct PictureFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 std::string OutputName(const std::string& path) { return path == "-" ? "(standard output)" : path; }
 
 }  // namespace
@@ -62,8 +70,18 @@ int RunSlips(const Options& options) {
     Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  const LogPlan plan =
+  LogPlan plan =
       PlanLog(table, std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  if (!options.plotFolder.empty()) {
+    std::error_code failed;
+    std::filesystem::create_directories(options.plotFolder, failed);
+    if (failed || !std::filesystem::is_directory(options.plotFolder)) {
+      Tell(options.plotFolder + ": " + (failed ? failed.message() : "not a folder"));
+      return kExitError;
+    }
+    plan.pictureFolder = options.plotFolder;
+    plan.pictureFormat = options.plotFormat;
+  }
 
   OutputFile output(options.output);
   if (output.error()) {
@@ -79,6 +97,7 @@ int RunSlips(const Options& options) {
         table.rows.size(), options.jobs,
         [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
         [&](std::size_t index, AnsweredRow& answer) {
+          if (!answer.pictureError.empty()) throw PictureFailed(answer.pictureError);
           output.Write(answer.text);
           if (output.error()) throw OutputFailed();
           AddToSummary(summary, answer);
@@ -86,6 +105,10 @@ int RunSlips(const Options& options) {
         });
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
+  } catch (const PictureFailed& failure) {
+    meter.Finish();
+    Tell(failure.what());
+    return kExitError;  // the output is never put in place
   }
   meter.Finish();
   output.Write(OutputEpilogue(plan));

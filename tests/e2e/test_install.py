@@ -13,8 +13,9 @@ BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else "build"
 CMAKE = shutil.which("cmake") or "cmake"
 CPACK = os.path.join(os.path.dirname(CMAKE), "cpack")
 
-PROGRAMS = ["bin/sprintova"]
-FILES = PROGRAMS + ["share/man/man1/sprintova.1", "share/doc/sprintova/README.md"]
+PROGRAMS = ["bin/sprintova", "bin/sprintova-slips"]
+FILES = PROGRAMS + ["share/man/man1/sprintova.1", "share/man/man1/sprintova-slips.1",
+                    "share/doc/sprintova/README.md"]
 
 
 def install(prefix, destdir=None):
@@ -46,6 +47,10 @@ class InstallTree(unittest.TestCase):
                               capture_output=True, timeout=30)
         self.assertEqual(done.returncode, 0)
         self.assertIn(b"Sprintova - Version 1.6", done.stdout)
+        done = subprocess.run([os.path.join(prefix, "bin/sprintova-slips"), "--version"],
+                              capture_output=True, timeout=30)
+        self.assertEqual(done.returncode, 0)
+        self.assertTrue(done.stdout.startswith(b"sprintova-slips 1.6"), done.stdout)
 
     def test_staged_under_destdir(self):
         stage = os.path.join(self.directory, "stage")
@@ -65,7 +70,7 @@ class InstallTree(unittest.TestCase):
             self.assertIn("./usr/" + name, contents)
         depends = subprocess.run(["dpkg-deb", "--field", package, "Depends"], check=True,
                                  capture_output=True, text=True).stdout
-        for library in ["libc6", "libncursesw6"]:
+        for library in ["libc6", "libncursesw6", "libcairo2", "libcsv3"]:
             self.assertIn(library, depends)
 
 

@@ -29,7 +29,7 @@ TEST(AnswerInOrder, DeliversEveryRowOnceInOrderForAnyNumberOfJobs) {
             }
             // Later rows finish sooner, so that order has to be restored.
             std::this_thread::sleep_for(std::chrono::microseconds((count - index) % 13));
-            return AnsweredRow{std::to_string(index), RowStatus::Estimated, {}};
+            return AnsweredRow{std::to_string(index), RowStatus::Estimated, {}, {}};
           },
           [&](std::size_t index, AnsweredRow& answer) {
             EXPECT_EQ(answer.text, std::to_string(index));

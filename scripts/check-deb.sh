@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the Debian package and installs it on a fresh Debian root, as a
+# user of the package would: apt-get install, then both programs from the
+# PATH and the man page. Needs root (debootstrap, chroot) and the Debian
+# archive.
+#   scripts/check-deb.sh [FRESH_ROOT]
+# FRESH_ROOT: an unused root made by debootstrap; by default one is made.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+sprintova_install_missing
+[ "$(id -u)" -eq 0 ] || { echo "check-deb.sh: run as root (debootstrap, chroot)" >&2; exit 2; }
+
+sprintova_build build-package -DCMAKE_BUILD_TYPE=Release -DSPRINTOVA_TESTS=OFF \
+  -DSPRINTOVA_BENCHMARKS=OFF
+(cd "$SPRINTOVA_ROOT/build-package" && cpack -G DEB >/dev/null)
+package=$(ls "$SPRINTOVA_ROOT"/build-package/sprintova_*.deb)
+
+root=${1:-}
+if [ -z "$root" ]; then
+  command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
+  root=$(mktemp -d /tmp/sprintova-debian-XXXXXX)
+  debootstrap --variant=minbase "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root" \
+    http://deb.debian.org/debian >/dev/null
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+cp "$package" "$root/tmp/"
+in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+
+in_root apt-get update -qq
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basename "$package")" \
+  >/dev/null
+in_root sh -c "printf ' 0\n' | sprintova" | grep -q 'Sprintova - Version'
+in_root sprintova-slips --help | grep -q 'Usage: sprintova-slips'
+printf 'date,60ft,1320ft\n2024-05-04,1.50,10.00\n' | in_root sprintova-slips - | grep -q ',estimated,'
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db >/dev/null
+in_root env MANPAGER=cat man sprintova | grep -q 'estimate a whole drag-strip run'
+in_root env MANPAGER=cat man sprintova-slips | grep -q 'EXIT STATUS'
+echo "check-deb.sh: $(basename "$package") installs and runs on a fresh Debian root ($root)"
