@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,8 +87,15 @@ TEST(CommandLine, VersionIsOneLine) {
   const CommandLine line = Parse({"--version"});
   EXPECT_FALSE(line.options);
   EXPECT_EQ(line.status, 0);
-  EXPECT_TRUE(std::regex_match(line.out, std::regex("sprintova-slips [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+  // "sprintova-slips 1.6.0" and the line end, nothing more.
+  int major = -1, minor = -1, patch = -1, after = 0;
+  char end = 0;
+  EXPECT_EQ(std::sscanf(line.out.c_str(), "sprintova-slips %d.%d.%d%c%n", &major, &minor, &patch,
+                        &end, &after),
+            4)
       << line.out;
+  EXPECT_EQ(end, '\n') << line.out;
+  EXPECT_EQ(static_cast<std::size_t>(after), line.out.size()) << line.out;
 }
 
 }  // namespace
