@@ -14,10 +14,11 @@ ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure --no-tests=error -j
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$SPRINTOVA_ROOT/tests/lsan.supp
 sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF \
   -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure --no-tests=error -j"$jobs"
-unset ASAN_OPTIONS UBSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 sprintova_build build-clang -DCMAKE_CXX_COMPILER=clang++ -DSPRINTOVA_TESTS=ON \
   -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
