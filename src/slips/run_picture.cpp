@@ -94,6 +94,9 @@ std::string Title(const LogLayout& layout, std::span<const std::string> cells,
   return title;
 }
 
+// A picture is drawn in doubles; every single widens to one exactly.
+double Widened(float value) { return static_cast<double>(value); }
+
 }  // namespace
 
 bool IsNameLikeColumn(std::string_view header) {
@@ -108,16 +111,16 @@ RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> ce
   RunPicture picture;
   picture.title = Title(layout, cells, rowNumber, row);
   const std::size_t last = LastStepShown(run);
-  picture.endTime = run.stepTime[last];
+  picture.endTime = Widened(run.stepTime[last]);
   for (std::size_t i = 0; i <= last; ++i) {
-    picture.distance.push_back({run.stepTime[i], run.stepDistance[i]});
-    picture.speed.push_back({run.stepTime[i], run.stepSpeed[i]});
+    picture.distance.push_back({Widened(run.stepTime[i]), Widened(run.stepDistance[i])});
+    picture.speed.push_back({Widened(run.stepTime[i]), Widened(run.stepSpeed[i])});
   }
 
   for (const engine::DistanceMark& mark : engine::kDistanceMarks) {
     if (!row.written.test(engine::EstimateIndex(mark.time))) continue;
-    picture.marks.push_back({mark.name, row.estimates.*mark.time, static_cast<double>(mark.feet),
-                             row.estimates.*mark.speed});
+    picture.marks.push_back({mark.name, Widened(row.estimates.*mark.time),
+                             static_cast<double>(mark.feet), Widened(row.estimates.*mark.speed)});
   }
 
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
@@ -129,15 +132,16 @@ RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> ce
                                               row.pair->farMark->feet == column.feet);
     if (column.measure == Measure::ElapsedTime) {
       if (used)
-        picture.entered.push_back({reading.value, feet});
+        picture.entered.push_back({Widened(reading.value), feet});
       else
-        picture.measuredDistance.push_back({reading.value, feet});
+        picture.measuredDistance.push_back({Widened(reading.value), feet});
       continue;
     }
     // A trap speed belongs where the run passes its mark.
     const auto mark = std::find_if(picture.marks.begin(), picture.marks.end(),
                                    [&](const PassedMark& m) { return m.feet == feet; });
-    if (mark != picture.marks.end()) picture.measuredSpeed.push_back({mark->time, reading.value});
+    if (mark != picture.marks.end())
+      picture.measuredSpeed.push_back({mark->time, Widened(reading.value)});
   }
   return picture;
 }

@@ -134,7 +134,7 @@ TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
   expectAt(page.distance, SymbolKind::EnteredPoint, 1.5, 60);
   expectAt(page.distance, SymbolKind::EnteredPoint, 10.0, 1320);
   expectAt(page.distance, SymbolKind::Measured, 6.5, 660);
-  expectAt(page.speed, SymbolKind::Measured, row.estimates.calcTime1320, 137);
+  expectAt(page.speed, SymbolKind::Measured, static_cast<double>(row.estimates.calcTime1320), 137);
   // The axes run from 0 up, so a later time lies to the right and a greater
   // distance higher on the page.
   EXPECT_LT(page.distance.X(1.5), page.distance.X(10.0));
