@@ -274,8 +274,8 @@ void CursesTerminal::SetUpGlyphs() {
   }
 }
 
-// Keys the terminal names are found through their terminfo strings; xterm's
-// sequences are added for keys the terminal description does not know.
+// Keys the terminal names are found through their terminfo strings; any
+// other sequence is read by xterm's scheme.
 void CursesTerminal::SetUpKeys() {
   sequences_ = KnownSequences(
       [](std::string_view capability) { return Capability(std::string(capability).c_str()); });

@@ -4,7 +4,6 @@
 // kept out of here: keys the terminal reports by name are listed by their
 // terminfo capability names, which the terminal backend resolves.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,9 +27,6 @@ console::KeyText TextOf(PcKey key);
 struct TerminalKey {
   std::string_view capability;  // terminfo name, such as "kcuu1" or "kLFT5"
   PcKey pcKey;
-  // What xterm-like terminals send for the key, for terminal descriptions
-  // that do not know it (a plain vt100 inside a modern emulator).
-  std::array<std::string_view, 4> sequences;
 };
 
 // Every named key the program knows: function keys alone and with Shift,
@@ -42,10 +38,11 @@ std::span<const TerminalKey> TerminalKeys();
 // Byte sequences and the PC keys they stand for.
 using KeySequences = std::map<std::string, console::KeyText, std::less<>>;
 
-// The sequences of every key in TerminalKeys(): those the terminal's
-// description gives (`described` returns the string of a capability, empty
-// when the description has none), and xterm's for the rest, which never
-// take the place of one the description gives.
+// The sequences that the terminal's description gives for the keys in
+// TerminalKeys() (`described` returns the string of a capability, empty
+// when the description has none). They come before xterm's scheme, which
+// sequence_keys.hpp reads for every key the description does not name (a
+// plain vt100 inside a modern emulator).
 KeySequences KnownSequences(const std::function<std::string(std::string_view)>& described);
 
 // The key for a character the terminal delivered as text: ASCII as it is,

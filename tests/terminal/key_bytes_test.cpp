@@ -32,7 +32,7 @@ std::string Shown(std::string_view bytes) {
 }
 
 // The sequences of a terminal whose description names none of its keys:
-// xterm's alone.
+// none, so that xterm's scheme reads them all.
 const KeySequences& XtermSequences() {
   static const KeySequences sequences = KnownSequences([](std::string_view) { return ""s; });
   return sequences;

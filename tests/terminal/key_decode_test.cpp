@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "terminal/key_bytes.hpp"
+
 namespace sprintova::terminal {
 namespace {
 
@@ -69,32 +71,29 @@ TEST(KeyDecode, NamedKeysGiveThePcScanCodes) {
   }
 }
 
-// A capability or a sequence listed twice would bind one terminal key to two
-// PC keys, and the later one would silently win.
-TEST(KeyDecode, EveryCapabilityAndSequenceIsListedOnce) {
+// A capability listed twice would bind one terminal key to two PC keys, and
+// the later one would silently win.
+TEST(KeyDecode, EveryCapabilityIsListedOnce) {
   std::set<std::string_view> capabilities;
-  std::set<std::string_view> sequences;
-  for (const TerminalKey& key : TerminalKeys()) {
+  for (const TerminalKey& key : TerminalKeys())
     EXPECT_TRUE(capabilities.insert(key.capability).second) << key.capability;
-    for (std::string_view sequence : key.sequences) {
-      if (sequence.empty()) continue;
-      EXPECT_TRUE(sequences.insert(sequence).second) << key.capability;
-      EXPECT_EQ(sequence.front(), '\033') << key.capability;
-      EXPECT_GE(sequence.size(), 3u) << key.capability;
-    }
-  }
 }
 
+// A terminal whose description does not know a key still sends xterm's
+// sequence for it, which gives the same PC key as the capability.
 TEST(KeyDecode, XtermSequencesOfModifiedKeys) {
-  auto sequencesOf = [](std::string_view capability) {
-    for (const TerminalKey& key : TerminalKeys())
-      if (key.capability == capability) return key.sequences;
-    return std::array<std::string_view, 4>{};
+  const KeySequences undescribed;
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"kLFT5", "\033[1;5D"}, {"kNXT5", "\033[6;5~"}, {"kf17", "\033[15;2~"},
+      {"khome", "\033[1~"},   {"kf1", "\033OP"},      {"kf13", "\033[1;2P"},
+      {"kUP3", "\033[1;3A"},  {"kent", "\033OM"},     {"kcbt", "\033[Z"},
   };
-  EXPECT_EQ(sequencesOf("kLFT5")[0], "\033[1;5D");
-  EXPECT_EQ(sequencesOf("kNXT5")[0], "\033[6;5~");
-  EXPECT_EQ(sequencesOf("kf17")[0], "\033[15;2~");
-  EXPECT_EQ(sequencesOf("khome")[2], "\033[1~");
+  for (const auto& [capability, sequence] : cases) {
+    const DecodedKey decoded = DecodeKey(sequence, undescribed, true, true);
+    EXPECT_EQ(decoded.reading, KeyReading::Key) << capability;
+    EXPECT_EQ(decoded.length, sequence.size()) << capability;
+    EXPECT_EQ(decoded.key, KeyFor(capability)) << capability;
+  }
 }
 
 TEST(KeyDecode, CharactersBecomeOneByte) {
