@@ -24,11 +24,7 @@ Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const R
   if (!PositiveFinite(NearTime(pair, times)) || !PositiveFinite(FarTime(pair, times)))
     return result;
 
-  const FitOutcome outcome = SearchExponent(constants, FitPointsOf(pair, times), breakCheck);
-  result.model.exponent = outcome.exponent;
-  result.model.scale = outcome.scale;
-  result.model.bestError = outcome.bestError;
-  if (!outcome.scalesFinite) return result;
+  if (!FitRunModel(result.model, pair, times, breakCheck)) return result;
 
   result.written = SimulateRun(result.model, run, result.estimates, breakCheck);
   result.usable = RunIsFinite(run, result.estimates);

@@ -66,12 +66,13 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
   return outcome;
 }
 
-void FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
+bool FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
                  BreakCheck breakCheck) {
   const FitOutcome outcome = SearchExponent(model, FitPointsOf(pair, times), breakCheck);
   model.exponent = outcome.exponent;
   model.scale = outcome.scale;
   model.bestError = outcome.bestError;
+  return outcome.scalesFinite;
 }
 
 }  // namespace sprintova::engine

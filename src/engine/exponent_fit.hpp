@@ -62,10 +62,11 @@ struct FitOutcome {
 // `breakCheck` is called once at the start of every trial.
 FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakCheck breakCheck);
 
-// Sets exponent, scale and bestError of `model` afresh for the pair.
-// Prints nothing. A pair the fit cannot use (a time of 0 or below) gives
-// scales that are not finite.
-void FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
+// Sets exponent, scale and bestError of `model` afresh for the pair, with
+// its ramp constants. Prints nothing. True when every scale of the search
+// was a finite single; a pair the fit cannot use (a time of 0 or below)
+// gives scales that are not.
+bool FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
                  BreakCheck breakCheck);
 
 }  // namespace sprintova::engine
