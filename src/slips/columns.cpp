@@ -9,13 +9,6 @@ namespace sprintova::slips {
 
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view cell, std::string_view name) {
@@ -37,6 +30,25 @@ std::string Describe(std::size_t inputColumn, const std::string& header) {
 }
 
 }  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+bool HeaderIs(std::string_view headerCell, std::string_view name) {
+  return SameName(TrimBlanks(headerCell), name);
+}
+
+std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
+  for (std::size_t i = 0; i < kRecognisedCount; ++i)
+    if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
+        kRecognisedColumns[i].feet == mark.feet)
+      return i;
+  return kRecognisedCount;
+}
 
 const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
   for (const engine::DistanceMark& mark : engine::kDistanceMarks)

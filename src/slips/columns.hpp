@@ -59,6 +59,17 @@ float engine::EnteredTimes::*EnteredField(const RecognisedColumn& column);
 // The estimate the column's measured value is compared with.
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
 
+// `text` without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
+
+// Whether a header cell names `name` (given in lower case), without regard
+// to case or surrounding blanks, as the recognised columns are matched.
+bool HeaderIs(std::string_view headerCell, std::string_view name);
+
+// The recognised column of a mark's elapsed time; kRecognisedCount for a
+// mark that has none.
+std::size_t TimeColumnOf(const engine::DistanceMark& mark);
+
 // The recognised column that a header cell names, if any.
 std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);
 

@@ -12,4 +12,9 @@ namespace sprintova::slips {
 // bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
 std::string QuoteForMessage(std::string_view text);
 
+// `text` as a picture shows it: at most `most` characters, then an
+// ellipsis; control bytes as blanks, and whatever is not UTF-8 as U+FFFD,
+// since text is drawn only from UTF-8.
+std::string TextForPicture(std::string_view text, std::size_t most);
+
 }  // namespace sprintova::slips

@@ -43,15 +43,6 @@ std::string UnreadableNote(const std::string& header, std::string_view cell,
   return "column " + QuoteForMessage(header) + ": " + QuoteForMessage(cell) + why;
 }
 
-// The recognised column of a mark's elapsed time.
-std::size_t TimeColumn(const engine::DistanceMark& mark) {
-  for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
-        kRecognisedColumns[i].feet == mark.feet)
-      return i;
-  return kRecognisedCount;
-}
-
 std::string MarkTime(const engine::DistanceMark& mark, float time) {
   return std::string(mark.name) + " time " + NumberText(time) + " s";
 }
@@ -88,8 +79,8 @@ struct Attempt {
 
 Attempt TryPair(const TimingPair& pair, const RowResult& row, engine::SimulatedRun& run) {
   engine::EnteredTimes times;
-  engine::NearTime(pair, times) = row.readings[TimeColumn(*pair.nearMark)].value;
-  engine::FarTime(pair, times) = row.readings[TimeColumn(*pair.farMark)].value;
+  engine::NearTime(pair, times) = row.readings[TimeColumnOf(*pair.nearMark)].value;
+  engine::FarTime(pair, times) = row.readings[TimeColumnOf(*pair.farMark)].value;
   Attempt attempt;
   const engine::Plausibility judged = engine::JudgeTimes(pair, times);
   if (judged != engine::Plausibility::Plausible) {
@@ -106,22 +97,22 @@ Attempt TryPair(const TimingPair& pair, const RowResult& row, engine::SimulatedR
 }
 
 bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
-  return row.readings[TimeColumn(*pair.nearMark)].kind == CellReading::Kind::Number &&
-         row.readings[TimeColumn(*pair.farMark)].kind == CellReading::Kind::Number;
+  return row.readings[TimeColumnOf(*pair.nearMark)].kind == CellReading::Kind::Number &&
+         row.readings[TimeColumnOf(*pair.farMark)].kind == CellReading::Kind::Number;
 }
 
 std::string MissingNote(const TimingPair* fixedPair, const RowResult& row) {
   if (fixedPair == nullptr) return "no two times of one pair";
   std::string absent;
   for (const engine::DistanceMark* mark : {fixedPair->nearMark, fixedPair->farMark})
-    if (row.readings[TimeColumn(*mark)].kind != CellReading::Kind::Number)
+    if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
       Join(" and ", absent, std::string(mark->name));
   const bool both = absent.find(" and ") != std::string::npos;
   return "no " + absent + (both ? " times" : " time");
 }
 
 bool UsedBy(const TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumn(*pair.nearMark) || recognised == TimeColumn(*pair.farMark);
+  return recognised == TimeColumnOf(*pair.nearMark) || recognised == TimeColumnOf(*pair.farMark);
 }
 
 void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calculation& calculation) {
