@@ -9,9 +9,10 @@
 #include <string_view>
 #include <variant>
 
-#include "slips/answer_row.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
 #include "slips/csv_reader.hpp"
+#include "slips/row_estimate.hpp"
 
 namespace {
 
@@ -24,10 +25,10 @@ void BM_SlipsRow(benchmark::State& state) {
   for (auto _ : state) {
     const slips::CsvTable table = std::get<slips::CsvTable>(slips::ReadCsv(kLog));
     slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(table.header));
-    const slips::LogPlan plan =
-        slips::PlanLog(table, std::move(layout), nullptr, slips::OutputFormat::Csv);
-    slips::AnsweredRow answer = slips::AnswerRow(plan, 0, *run);
-    benchmark::DoNotOptimize(answer.text.data());
+    const slips::LogPlan plan = slips::PlanLog(std::move(layout), nullptr, slips::OutputFormat::Csv);
+    const slips::RowResult row = slips::EstimateRow(plan.layout, table.rows[0], nullptr, *run);
+    const std::string text = slips::RowText(plan, 1, table.rows[0], row);
+    benchmark::DoNotOptimize(text.data());
     benchmark::ClobberMemory();
   }
 }

@@ -115,7 +115,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   }
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
-  options.plotFormat = plotFormat == "png" ? PictureFormat::Png : PictureFormat::Svg;
+  options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
   options.pair = pairs.at(pair);
   result.options = options;
   return result;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/timing_pairs.hpp"
-#include "slips/answer_row.hpp"
-#include "slips/plot_drawing.hpp"
+#include "plot/painter.hpp"
+#include "slips/answer_text.hpp"
 
 namespace sprintova::slips {
 
@@ -17,7 +17,7 @@ struct Options {
   const engine::TimingPair* pair = nullptr;  // null: auto
   unsigned jobs = 1;
   std::string plotFolder;  // empty: no pictures
-  PictureFormat plotFormat = PictureFormat::Svg;
+  plot::PictureFormat plotFormat = plot::PictureFormat::Svg;
 };
 
 // Either options to run with, or an end: the help or version text for

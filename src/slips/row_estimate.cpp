@@ -137,6 +137,20 @@ void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calcula
 
 }  // namespace
 
+std::string_view StatusText(RowStatus status) {
+  switch (status) {
+    case RowStatus::Estimated:
+      return "estimated";
+    case RowStatus::Refused:
+      return "refused";
+    case RowStatus::Missing:
+      return "missing";
+    case RowStatus::BadInput:
+      return "bad input";
+  }
+  return "";
+}
+
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
                       const TimingPair* fixedPair, engine::SimulatedRun& run) {
   RowResult row;

@@ -10,14 +10,17 @@
 #include <system_error>
 #include <variant>
 
-#include "slips/answer_row.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
 #include "slips/csv_reader.hpp"
 #include "slips/exit_status.hpp"
 #include "slips/input_file.hpp"
 #include "slips/output_file.hpp"
+#include "slips/picture_files.hpp"
 #include "slips/progress.hpp"
-#include "slips/row_jobs.hpp"
+#include "slips/row_estimate.hpp"
+#include "slips/row_picture.hpp"
+#include "slips/row_scheduler.hpp"
 #include "slips/summary.hpp"
 
 namespace sprintova::slips {
@@ -47,9 +50,21 @@ struct PictureFailed : std::runtime_error {
 
 std::string OutputName(const std::string& path) { return path == "-" ? "(standard output)" : path; }
 
+// What each worker keeps from row to row.
+struct RowWorker {
+  engine::SimulatedRun run;  // four arrays of 2001 singles
+};
+
+// One row answered, waiting for its turn to be written.
+struct RowAnswer {
+  RowResult result;
+  std::string text;
+  std::optional<std::string> pictureFailure;
+};
+
 }  // namespace
 
-int RunSlips(const Options& options) {
+int RunSlips(const Options& options, const plot::Painter& painter) {
   const std::string inputName = InputName(options.input);
   std::variant<CsvTable, CsvError> read;
   {
@@ -70,17 +85,15 @@ int RunSlips(const Options& options) {
     Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  LogPlan plan =
-      PlanLog(table, std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  const LogPlan plan =
+      PlanLog(std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
-    std::error_code failed;
-    std::filesystem::create_directories(options.plotFolder, failed);
-    if (failed || !std::filesystem::is_directory(options.plotFolder)) {
-      Tell(options.plotFolder + ": " + (failed ? failed.message() : "not a folder"));
+    if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
+      Tell(options.plotFolder + ": " + *failed);
       return kExitError;
     }
-    plan.pictureFolder = options.plotFolder;
-    plan.pictureFormat = options.plotFormat;
+    pictures = PictureFiles{options.plotFolder, options.plotFormat, &painter};
   }
 
   OutputFile output(options.output);
@@ -93,14 +106,24 @@ int RunSlips(const Options& options) {
   ProgressMeter meter(table.rows.size(), isatty(STDERR_FILENO) == 1, DrawOnStandardError,
                       ProgressClock::now());
   try {
-    AnswerInOrder(
+    RunInOrder<RowWorker>(
         table.rows.size(), options.jobs,
-        [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
-        [&](std::size_t index, AnsweredRow& answer) {
-          if (!answer.pictureError.empty()) throw PictureFailed(answer.pictureError);
+        [&](std::size_t index, RowWorker& worker) {
+          const std::vector<std::string>& cells = table.rows[index];
+          RowAnswer answer;
+          answer.result = EstimateRow(plan.layout, cells, plan.fixedPair, worker.run);
+          if (pictures && answer.result.status == RowStatus::Estimated)
+            answer.pictureFailure = WritePicture(
+                *pictures, index + 1,
+                PictureOfRow(plan.layout, cells, index + 1, answer.result, worker.run));
+          answer.text = RowText(plan, index + 1, cells, answer.result);
+          return answer;
+        },
+        [&](std::size_t index, RowAnswer& answer) {
+          if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
           output.Write(answer.text);
           if (output.error()) throw OutputFailed();
-          AddToSummary(summary, answer);
+          AddToSummary(summary, answer.result);
           meter.Update(index + 1, ProgressClock::now());
         });
   } catch (const OutputFailed&) {
@@ -111,7 +134,7 @@ int RunSlips(const Options& options) {
     return kExitError;  // the output is never put in place
   }
   meter.Finish();
-  output.Write(OutputEpilogue(plan));
+  output.Write(OutputEpilogue(plan, table.rows.size()));
   if (!output.Commit()) {
     Tell(OutputName(options.output) + ": " + output.error().value_or("cannot be written"));
     return kExitError;

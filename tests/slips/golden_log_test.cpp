@@ -19,10 +19,11 @@
 #include "dialogue/time_entry.hpp"
 #include "engine/estimate_fields.hpp"
 #include "engine/estimated_ratio.hpp"
-#include "slips/answer_row.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/csv_reader.hpp"
 #include "slips/output_columns.hpp"
 #include "slips/pair_choice.hpp"
+#include "slips/row_estimate.hpp"
 #include "support/test_backend.hpp"
 
 namespace sprintova::slips {
@@ -89,10 +90,11 @@ class GoldenLog : public ::testing::Test {
 
   // The rows as the program writes them, read back as CSV.
   CsvTable Answer(const engine::TimingPair* fixedPair) {
-    const LogPlan plan = PlanLog(log, layout, fixedPair, OutputFormat::Csv);
+    const LogPlan plan = PlanLog(layout, fixedPair, OutputFormat::Csv);
     std::string out = OutputPrologue(plan);
     auto run = std::make_unique<engine::SimulatedRun>();
-    for (std::size_t i = 0; i < log.rows.size(); ++i) out += AnswerRow(plan, i, *run).text;
+    for (std::size_t i = 0; i < log.rows.size(); ++i)
+      out += RowText(plan, i + 1, log.rows[i], EstimateRow(layout, log.rows[i], fixedPair, *run));
     return std::get<CsvTable>(ReadCsv(out));
   }
 

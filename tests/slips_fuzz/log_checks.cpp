@@ -7,31 +7,40 @@
 #include <variant>
 
 #include "fuzz/dice.hpp"
-#include "slips/answer_row.hpp"
+#include "engine/run_records.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
 #include "slips/csv_reader.hpp"
 #include "slips/output_columns.hpp"
-#include "slips/row_jobs.hpp"
+#include "slips/row_estimate.hpp"
+#include "slips/row_scheduler.hpp"
 
 namespace sprintova::slips_fuzz {
 
 namespace {
 
-using slips::AnsweredRow;
 using slips::CsvTable;
 using slips::LogPlan;
 using slips::OutputFormat;
 
 void Fail(LogOutcome& outcome, std::string what) { outcome.failures.push_back(std::move(what)); }
 
-// Every row through AnswerInOrder, checking that each comes once, in order.
-std::string Answer(const LogPlan& plan, unsigned jobs, LogOutcome& outcome) {
+struct Answered {
+  std::string text;
+  slips::RowStatus status;
+};
+
+// Every row through RunInOrder, checking that each comes once, in order.
+std::string Answer(const CsvTable& log, const LogPlan& plan, unsigned jobs, LogOutcome& outcome) {
   std::string out = slips::OutputPrologue(plan);
   std::size_t next = 0;
-  slips::AnswerInOrder(
-      plan.table->rows.size(), jobs,
-      [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
-      [&](std::size_t index, AnsweredRow& answer) {
+  slips::RunInOrder<engine::SimulatedRun>(
+      log.rows.size(), jobs,
+      [&](std::size_t index, engine::SimulatedRun& run) {
+        const slips::RowResult row = EstimateRow(plan.layout, log.rows[index], plan.fixedPair, run);
+        return Answered{RowText(plan, index + 1, log.rows[index], row), row.status};
+      },
+      [&](std::size_t index, Answered& answer) {
         if (index != next) Fail(outcome, "row " + std::to_string(index) + " came out of order");
         next = index + 1;
         if (answer.text.empty()) Fail(outcome, "row " + std::to_string(index) + " has no text");
@@ -39,10 +48,10 @@ std::string Answer(const LogPlan& plan, unsigned jobs, LogOutcome& outcome) {
           ++outcome.estimated;
         out += answer.text;
       });
-  if (next != plan.table->rows.size())
-    Fail(outcome, std::to_string(next) + " of " + std::to_string(plan.table->rows.size()) +
+  if (next != log.rows.size())
+    Fail(outcome, std::to_string(next) + " of " + std::to_string(log.rows.size()) +
                       " rows answered");
-  return out + slips::OutputEpilogue(plan);
+  return out + slips::OutputEpilogue(plan, log.rows.size());
 }
 
 // A figure as written: the shortest text of a finite single.
@@ -137,10 +146,11 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   const unsigned jobs = static_cast<unsigned>(dice.Between(1, 4));
   const slips::LogLayout& layout = std::get<slips::LogLayout>(matched);
   std::vector<std::string> statuses;
-  const LogPlan csv = slips::PlanLog(log, layout, pair, OutputFormat::Csv);
-  CheckCsv(Answer(csv, jobs, outcome), log, csv, statuses, outcome);
-  const LogPlan json = slips::PlanLog(log, layout, pair, OutputFormat::Json);
-  if (statuses.size() == log.rows.size()) CheckJson(Answer(json, jobs, outcome), statuses, outcome);
+  const LogPlan csv = slips::PlanLog(layout, pair, OutputFormat::Csv);
+  CheckCsv(Answer(log, csv, jobs, outcome), log, csv, statuses, outcome);
+  const LogPlan json = slips::PlanLog(layout, pair, OutputFormat::Json);
+  if (statuses.size() == log.rows.size())
+    CheckJson(Answer(log, json, jobs, outcome), statuses, outcome);
   return outcome;
 }
 
