@@ -2,7 +2,7 @@
 
 #include "slips/csv_output.hpp"
 #include "slips/json_output.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 
 namespace sprintova::slips {
 

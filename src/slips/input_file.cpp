@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "slips/options.hpp"
+
 namespace sprintova::slips {
 
 namespace {
@@ -27,14 +29,12 @@ std::variant<std::string, InputError> ReadAll(int fd) {
 }  // namespace
 
 std::variant<std::string, InputError> ReadWholeInput(const std::string& path) {
-  if (path == "-") return ReadAll(STDIN_FILENO);
+  if (IsStandardStream(path)) return ReadAll(STDIN_FILENO);
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return InputError{std::strerror(errno)};
   std::variant<std::string, InputError> text = ReadAll(fd);
   close(fd);
   return text;
 }
-
-std::string InputName(const std::string& path) { return path == "-" ? "(standard input)" : path; }
 
 }  // namespace sprintova::slips

@@ -14,7 +14,4 @@ struct InputError {
 // `path` "-" is standard input.
 std::variant<std::string, InputError> ReadWholeInput(const std::string& path);
 
-// How messages name the input: the path, or "(standard input)".
-std::string InputName(const std::string& path);
-
 }  // namespace sprintova::slips

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "slips/options.hpp"
+
 namespace sprintova::slips {
 
 namespace {
@@ -28,7 +30,7 @@ mode_t NewFileMode() {
 
 OutputFile::OutputFile(const std::string& path) {
   buffer_.reserve(kBufferBytes);
-  if (path == "-") {
+  if (IsStandardStream(path)) {
     fd_ = STDOUT_FILENO;
     return;
   }

@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/strip_marks.hpp"
-#include "slips/number_text.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/quote_text.hpp"
 
 namespace sprintova::slips {
@@ -79,8 +79,7 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
     if (reading.kind != CellReading::Kind::Number) continue;
     const RecognisedColumn& column = kRecognisedColumns[c];
     const double feet = column.feet;
-    const bool used = row.pair != nullptr && (row.pair->nearMark->feet == column.feet ||
-                                              row.pair->farMark->feet == column.feet);
+    const bool used = row.pair != nullptr && IsTimeOfPair(*row.pair, c);
     if (column.measure == Measure::ElapsedTime) {
       if (used)
         picture.entered.push_back({Widened(reading.value), feet});

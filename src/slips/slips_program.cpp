@@ -13,7 +13,6 @@
 #include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
 #include "slips/csv_reader.hpp"
-#include "slips/exit_status.hpp"
 #include "slips/input_file.hpp"
 #include "slips/output_file.hpp"
 #include "slips/picture_files.hpp"
@@ -48,7 +47,6 @@ struct PictureFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string OutputName(const std::string& path) { return path == "-" ? "(standard output)" : path; }
 
 // What each worker keeps from row to row.
 struct RowWorker {
@@ -65,7 +63,7 @@ struct RowAnswer {
 }  // namespace
 
 int RunSlips(const Options& options, const plot::Painter& painter) {
-  const std::string inputName = InputName(options.input);
+  const std::string inputName = NameInMessages(options.input, Stream::Input);
   std::variant<CsvTable, CsvError> read;
   {
     std::variant<std::string, InputError> text = ReadWholeInput(options.input);
@@ -98,7 +96,7 @@ int RunSlips(const Options& options, const plot::Painter& painter) {
 
   OutputFile output(options.output);
   if (output.error()) {
-    Tell(OutputName(options.output) + ": " + *output.error());
+    Tell(NameInMessages(options.output, Stream::Output) + ": " + *output.error());
     return kExitError;
   }
   output.Write(OutputPrologue(plan));
@@ -136,7 +134,7 @@ int RunSlips(const Options& options, const plot::Painter& painter) {
   meter.Finish();
   output.Write(OutputEpilogue(plan, table.rows.size()));
   if (!output.Commit()) {
-    Tell(OutputName(options.output) + ": " + output.error().value_or("cannot be written"));
+    Tell(NameInMessages(options.output, Stream::Output) + ": " + output.error().value_or("cannot be written"));
     return kExitError;
   }
   for (const std::string& line : SummaryLines(summary)) Tell(line);

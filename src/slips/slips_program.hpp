@@ -7,7 +7,7 @@
 
 namespace sprintova::slips {
 
-// Returns the exit status (exit_status.hpp).
+// Returns the exit status (options.hpp).
 // Pictures are drawn by `painter`.
 int RunSlips(const Options& options, const plot::Painter& painter);
 

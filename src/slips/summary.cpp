@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "slips/number_text.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 
 namespace sprintova::slips {
 

@@ -21,7 +21,7 @@
 #include "engine/estimated_ratio.hpp"
 #include "slips/answer_text.hpp"
 #include "slips/csv_reader.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
 #include "slips/row_estimate.hpp"
 #include "support/test_backend.hpp"
@@ -99,14 +99,9 @@ class GoldenLog : public ::testing::Test {
   }
 
   std::optional<std::string> Cell(std::size_t row, const engine::DistanceMark& mark) const {
-    for (std::size_t i = 0; i < kRecognisedCount; ++i)
-      if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
-          kRecognisedColumns[i].feet == mark.feet) {
-        const std::string& text = log.rows[row][*layout.inputColumn[i]];
-        if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
-        return text;
-      }
-    return std::nullopt;
+    const std::string& text = log.rows[row][*layout.inputColumn[TimeColumnOf(mark)]];
+    if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    return text;
   }
 
   CsvTable log;

@@ -11,7 +11,7 @@
 #include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
 #include "slips/csv_reader.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/row_estimate.hpp"
 #include "slips/row_scheduler.hpp"
 
