@@ -175,13 +175,12 @@ std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, Pic
                                                   const ByteSink& sink) const {
   const PictureLayout layout = LayOut(picture);
   Writer writer{sink};
-  Surface surface(format == PictureFormat::Svg
-                      ? cairo_svg_surface_create_for_stream(ToSink, &writer, layout.width,
-                                                            layout.height)
-                      : cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                   static_cast<int>(layout.width),
-                                                   static_cast<int>(layout.height)),
-                  cairo_surface_destroy);
+  Surface surface(
+      format == PictureFormat::Svg
+          ? cairo_svg_surface_create_for_stream(ToSink, &writer, layout.width, layout.height)
+          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(layout.width),
+                                       static_cast<int>(layout.height)),
+      cairo_surface_destroy);
   if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
   {
     Context cr(cairo_create(surface.get()), cairo_destroy);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -25,17 +26,18 @@ std::string PicturePath(const PictureFiles& files, std::size_t rowNumber) {
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture) {
   const std::string path = PicturePath(files, rowNumber);
-  std::FILE* file = std::fopen(path.c_str(), "wbe");
-  if (file == nullptr) return path + ": " + std::strerror(errno);
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wbe"),
+                                                          std::fclose);
+  if (!file) return path + ": " + std::strerror(errno);
   std::optional<std::string> writeFailure;  // the system's reason, which the drawing never sees
   const plot::ByteSink sink = [&](std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return true;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) return true;
     writeFailure = std::strerror(errno);
     return false;
   };
   const std::optional<std::string> drawingFailure =
       files.painter->PaintRun(picture, files.format, sink);
-  if (std::fclose(file) != 0 && !writeFailure) writeFailure = std::strerror(errno);
+  if (std::fclose(file.release()) != 0 && !writeFailure) writeFailure = std::strerror(errno);
   if (writeFailure) return path + ": " + *writeFailure;
   if (drawingFailure) return path + ": " + *drawingFailure;
   return std::nullopt;

@@ -122,7 +122,8 @@ void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calcula
     const auto estimate = EstimateOf(kRecognisedColumns[i]);
     if (measured.kind != CellReading::Kind::Number || IsTimeOfPair(pair, i) || !reached(estimate))
       continue;
-    const float error = engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
+    const float error =
+        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
     if (std::isfinite(error)) row.errors[i] = error;
   }
 }

@@ -62,8 +62,7 @@ class Batches {
         ready_.wait(lock, [&] { return done_[batch] || failure_; });
         if (failure_) return false;
       }
-      for (std::size_t item = First(batch); item < End(batch); ++item)
-        deliver(item, item % ahead_);
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
       {
         std::lock_guard lock(mutex_);
         delivered_ = End(batch);

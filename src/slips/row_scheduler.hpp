@@ -4,8 +4,8 @@
 // caller's: the scheduler knows only that the items are numbered from 0, and
 // keeps at most a bounded number of finished ones waiting for the delivery.
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,9 +30,10 @@ namespace scheduling {
 // `item` into place `slot` on worker `worker` (0 .. workers-1); `deliver`
 // hands on the item in `slot`. No item is made before the one `ahead` items
 // earlier has been handed on, so `slot`, which is `item % ahead`, is free.
-void Schedule(std::size_t count, std::size_t workers, std::size_t ahead,
-              const std::function<void(std::size_t item, std::size_t slot, std::size_t worker)>& work,
-              const std::function<void(std::size_t item, std::size_t slot)>& deliver);
+void Schedule(
+    std::size_t count, std::size_t workers, std::size_t ahead,
+    const std::function<void(std::size_t item, std::size_t slot, std::size_t worker)>& work,
+    const std::function<void(std::size_t item, std::size_t slot)>& deliver);
 
 }  // namespace scheduling
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/csv_reader.hpp"
+#include "slips/csv_records.hpp"
 #include "slips/output_fields.hpp"
 #include "slips/row_estimate.hpp"
 

@@ -19,11 +19,10 @@
 #include "dialogue/time_entry.hpp"
 #include "engine/estimate_fields.hpp"
 #include "engine/estimated_ratio.hpp"
-#include "slips/answer_text.hpp"
-#include "slips/csv_reader.hpp"
+#include "slips/csv_records.hpp"
 #include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
-#include "slips/row_estimate.hpp"
+#include "support/slips_run.hpp"
 #include "support/test_backend.hpp"
 
 namespace sprintova::slips {
@@ -88,14 +87,13 @@ class GoldenLog : public ::testing::Test {
     layout = std::get<LogLayout>(MatchHeader(log.header));
   }
 
-  // The rows as the program writes them, read back as CSV.
+  // The answer as the program writes it, read back as CSV.
   CsvTable Answer(const engine::TimingPair* fixedPair) {
-    const LogPlan plan = PlanLog(layout, fixedPair, OutputFormat::Csv);
-    std::string out = OutputPrologue(plan);
-    auto run = std::make_unique<engine::SimulatedRun>();
-    for (std::size_t i = 0; i < log.rows.size(); ++i)
-      out += RowText(plan, i + 1, log.rows[i], EstimateRow(layout, log.rows[i], fixedPair, *run));
-    return std::get<CsvTable>(ReadCsv(out));
+    Options options = test_support::SlipsOptions();
+    options.pair = fixedPair;
+    const test_support::SlipsRun run = test_support::RunSlipsOn(kGoldenLog, options);
+    EXPECT_TRUE(run.committed) << run.messages;
+    return std::get<CsvTable>(ReadCsv(run.answer));
   }
 
   std::optional<std::string> Cell(std::size_t row, const engine::DistanceMark& mark) const {

@@ -42,8 +42,7 @@ TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
 }
 
 TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfItsOwnTwoTimes) {
-  const LogLayout layout =
-      std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
+  const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
   std::vector<std::string> names;
   for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
     names.push_back(ErrorColumnName(i));

@@ -9,7 +9,7 @@ namespace sprintova::slips {
 namespace {
 
 RowResult Row(RowStatus status, std::optional<float> error60 = std::nullopt,
-                std::optional<float> error1320mph = std::nullopt) {
+              std::optional<float> error1320mph = std::nullopt) {
   RowResult row;
   row.status = status;
   row.errors[0] = error60;
