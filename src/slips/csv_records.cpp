@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace sprintova::slips {
@@ -26,7 +27,17 @@ class Parser {
 
   csv_parser* get() { return &parser_; }
 
+  // Before bytes are fed: libcsv grows its field buffer by a fixed block,
+  // which would make a long field cost time as the square of its length.
+  // A block as long as what comes, and as the buffer already is, makes one
+  // growth enough for these bytes and the buffer at least double.
+  void MakeRoomFor(std::size_t bytes) {
+    csv_set_blk_size(&parser_, std::max({kLeastBlock, bytes, csv_get_buffer_size(&parser_)}));
+  }
+
  private:
+  static constexpr std::size_t kLeastBlock = 128;  // libcsv's own
+
   csv_parser parser_{};
 };
 
@@ -124,6 +135,7 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
     if (end < text.size()) ++end;
     pieceEnd = end;
     const std::size_t size = end - fed;
+    parser.MakeRoomFor(size);
     const std::size_t parsed =
         csv_parse(parser.get(), text.data() + fed, size, OnField, OnRecordEnd, this);
     if (parsed < size) {
@@ -171,6 +183,7 @@ void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>
   };
   const auto onRecordEnd = [](int, void*) {};
   Parser parser;
+  parser.MakeRoomFor(span.end - span.begin);
   csv_parse(parser.get(), text.data() + span.begin, span.end - span.begin, onField, onRecordEnd,
             &cells);
   csv_fini(parser.get(), onField, onRecordEnd, &cells);
