@@ -245,7 +245,11 @@ void CursesTerminal::SetUpColours() {
   std::string reverse = WithoutPadding(Capability("rev"));
   std::string foreground = Capability("setaf");
   std::string background = Capability("setab");
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 1)
+  // NO_COLOR, set and not empty, asks for no colours at all: the screen is
+  // drawn as on a terminal without them, bold, reverse and blink kept.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool coloursWanted = noColour == nullptr || *noColour == '\0';
+  if (coloursWanted && has_colors() && start_color() == OK && COLOR_PAIRS > 1)
     palette_ = COLORS >= 16 ? Palette::Sixteen : Palette::Eight;
   if (foreground.empty() || background.empty()) palette_ = Palette::Mono;
   for (auto& row : pairs_) row.fill(-1);
