@@ -4,12 +4,6 @@
 
 namespace sprintova::console {
 
-namespace {
-
-bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-}  // namespace
-
 Utf8Character DecodeUtf8(std::string_view bytes) {
   const auto byte = [bytes](std::size_t index) { return static_cast<std::uint8_t>(bytes[index]); };
   const std::uint8_t lead = byte(0);
@@ -20,13 +14,13 @@ Utf8Character DecodeUtf8(std::string_view bytes) {
                                                             : 0;
   if (length == 0) {
     std::size_t stray = 1;
-    while (stray < bytes.size() && IsContinuation(byte(stray))) ++stray;
+    while (stray < bytes.size() && IsUtf8Continuation(byte(stray))) ++stray;
     return {Utf8Reading::Malformed, stray};
   }
   char32_t codePoint = lead & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
     if (i == bytes.size()) return {Utf8Reading::Cut, i};
-    if (!IsContinuation(byte(i))) return {Utf8Reading::Malformed, i};
+    if (!IsUtf8Continuation(byte(i))) return {Utf8Reading::Malformed, i};
     codePoint = (codePoint << 6) | (byte(i) & 0x3F);
   }
   const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);

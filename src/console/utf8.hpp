@@ -29,6 +29,9 @@ struct Utf8Character {
 // continuation bytes and the leads C0, C1 and F5 to FF.
 Utf8Character DecodeUtf8(std::string_view bytes);
 
+// True for a byte that continues a character and cannot begin one.
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // Appends the UTF-8 encoding of `codePoint` (which must be a scalar value).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

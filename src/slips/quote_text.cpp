@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::size_t kLongestQuote = 40;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
@@ -35,7 +33,7 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && IsContinuationByte(text[kept])) --kept;
+    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
   std::string quoted = "\"";
   for (char c : text.substr(0, kept)) {

@@ -10,12 +10,18 @@
 
 namespace sprintova::terminal {
 
-// The PC key for Alt held with `key`, a key text as decoded. Alt with a
-// letter, a digit or a punctuation key of the US layout that the PC's codes
-// were made for (shifted or not: Shift changes nothing once Alt is held),
-// with Enter, Backspace, Tab or Esc, and with a cursor, editing or function
-// key is an extended key of its own. Nothing for any other key (the space,
-// Ctrl with a letter, the code page's characters beyond ASCII).
+// The PC key for Alt held with the key that types `character`, as
+// terminals send it (Esc, then the character). Alt with a letter, a digit
+// or a punctuation key of the US layout that the PC's codes were made for
+// (shifted or not: Shift changes nothing once Alt is held), and with Enter,
+// Backspace (8 or 127), Tab or Esc, is an extended key of its own. Nothing
+// for any other character: the space, Ctrl with a letter, anything beyond
+// ASCII.
+std::optional<console::KeyText> AltFormOf(char32_t character);
+
+// The same for a key already decoded (Esc before a whole key): Alt with a
+// cursor, editing or function key is an extended key of its own, and so is
+// Alt with a character key as above.
 std::optional<console::KeyText> AltFormOf(const console::KeyText& key);
 
 }  // namespace sprintova::terminal

@@ -59,14 +59,6 @@ Character DecodeCharacter(std::string_view bytes, bool utf8, bool complete) {
   return {KeyReading::NotAKey, character.length};
 }
 
-// Esc before a character is Alt with the key that types it; Alt has no
-// form with a character beyond ASCII.
-std::optional<KeyText> AltWithCharacter(char32_t character) {
-  if (character >= 0x80) return std::nullopt;
-  std::optional<KeyText> key = CharacterKey(character);
-  return key ? AltFormOf(*key) : std::nullopt;
-}
-
 // ---------------------------------------------------------------------------
 // Sequences.
 
@@ -116,8 +108,7 @@ DecodedKey DecodeControlSequence(std::string_view bytes, bool complete) {
   if (!extent.ended) {
     if (!complete) return Unfinished();
     // Esc and a bracket or an O and nothing after them were Alt with that key.
-    if (bytes.size() == 2)
-      return KeyOrNot(2, AltWithCharacter(static_cast<unsigned char>(bytes[1])));
+    if (bytes.size() == 2) return KeyOrNot(2, AltFormOf(static_cast<char32_t>(bytes[1])));
     return NotAKey(bytes.size());
   }
   if (extent.broken) return NotAKey(extent.end);
@@ -151,7 +142,7 @@ DecodedKey DecodeKey(std::string_view bytes, const KeySequences& named, bool utf
   Character character = DecodeCharacter(bytes.substr(1), utf8, complete);
   if (character.reading == KeyReading::Unfinished) return Unfinished();
   if (character.reading == KeyReading::NotAKey) return NotAKey(1 + character.length);
-  return KeyOrNot(1 + character.length, AltWithCharacter(character.codePoint));
+  return KeyOrNot(1 + character.length, AltFormOf(character.codePoint));
 }
 
 std::optional<KeyText> CharacterKey(char32_t character) {

@@ -36,6 +36,7 @@ TEST(AltKeys, EveryPunctuationAndDigitKeyShiftedOrNot) {
   const KeySequences undescribed;
   for (const auto& [character, code] : cases) {
     SCOPED_TRACE(std::string(1, character));
+    EXPECT_EQ(AltFormOf(static_cast<char32_t>(character)), Extended(code));
     EXPECT_EQ(AltFormOf(KeyText(1, character)), Extended(code));
     const DecodedKey decoded = DecodeKey(std::string("\033") + character, undescribed, true, true);
     EXPECT_EQ(decoded.reading, KeyReading::Key);
@@ -69,6 +70,9 @@ TEST(AltKeys, LettersEditingKeysAndTheKeysWithout) {
       {Extended(scan::kCenter), std::nullopt},
       {Extended(scan::kAltUp), std::nullopt},
   };
+  EXPECT_EQ(AltFormOf(U'\x7F'), Extended(scan::kAltBackspace));  // the Unix erase character
+  EXPECT_FALSE(AltFormOf(U'\u00E9').has_value());
+  EXPECT_FALSE(AltFormOf(U'\u25D8').has_value());  // the glyph of byte 8, which is no Backspace
   for (const auto& [key, alt] : cases) {
     EXPECT_EQ(AltFormOf(key), alt) << static_cast<int>(static_cast<unsigned char>(key.back()));
   }
