@@ -10,11 +10,10 @@
 
 #include "engine/timing_pairs.hpp"
 #include "slips/columns.hpp"
+#include "slips/options.hpp"
 #include "slips/row_estimate.hpp"
 
 namespace sprintova::slips {
-
-enum class OutputFormat { Csv, Json };
 
 struct LogPlan {
   LogLayout layout;

@@ -8,7 +8,6 @@
 
 #include "engine/timing_pairs.hpp"
 #include "plot/painter.hpp"
-#include "slips/answer_text.hpp"
 
 namespace sprintova::slips {
 
@@ -27,6 +26,8 @@ enum class Stream { Input, Output };
 // How messages name the log's or the answer's path: the path itself, or for
 // "-" the stream it stands for, "(standard input)" or "(standard output)".
 std::string NameInMessages(const std::string& path, Stream stream);
+
+enum class OutputFormat { Csv, Json };
 
 struct Options {
   std::string input = "-";   // "-" is standard input

@@ -67,6 +67,28 @@ struct RowAnswer {
   std::optional<std::string> pictureFailure;
 };
 
+// The work on one row, done on whichever worker takes it: the row's cells
+// read from the log's text, the row estimated, its picture drawn when
+// pictures are asked for, and its text in the output's format.
+struct RowWork {
+  const LogText& log;
+  const LogPlan& plan;
+  const std::optional<PictureFiles>& pictures;
+
+  RowAnswer operator()(std::size_t index, RowWorker& worker) const {
+    const std::size_t rowNumber = index + 1;
+    log.Cells(index, worker.cells);
+    RowAnswer answer;
+    answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run);
+    if (pictures && answer.result.status == RowStatus::Estimated)
+      answer.pictureFailure = WritePicture(
+          *pictures, rowNumber,
+          PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
+    answer.text = RowText(plan, rowNumber, worker.cells, answer.result);
+    return answer;
+  }
+};
+
 int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   const std::string inputName = NameInMessages(options.input, Stream::Input);
   std::variant<LogText, LogError> read = ReadLog(io.input);
@@ -102,27 +124,16 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   output->Write(OutputPrologue(plan));
   Summary summary;
   ProgressMeter meter(log.rows(), io.standardErrorIsTerminal, io.standardError, io.now());
+  // Each row written as soon as it and all before it are answered.
+  const auto write = [&](std::size_t index, RowAnswer& answer) {
+    if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
+    output->Write(answer.text);
+    if (output->error()) throw OutputFailed();
+    AddToSummary(summary, answer.result);
+    meter.Update(index + 1, io.now());
+  };
   try {
-    RunInOrder<RowWorker>(
-        log.rows(), options.jobs,
-        [&](std::size_t index, RowWorker& worker) {
-          log.Cells(index, worker.cells);
-          RowAnswer answer;
-          answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run);
-          if (pictures && answer.result.status == RowStatus::Estimated)
-            answer.pictureFailure = WritePicture(
-                *pictures, index + 1,
-                PictureOfRow(plan.layout, worker.cells, index + 1, answer.result, worker.run));
-          answer.text = RowText(plan, index + 1, worker.cells, answer.result);
-          return answer;
-        },
-        [&](std::size_t index, RowAnswer& answer) {
-          if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
-          output->Write(answer.text);
-          if (output->error()) throw OutputFailed();
-          AddToSummary(summary, answer.result);
-          meter.Update(index + 1, io.now());
-        });
+    RunInOrder<RowWorker>(log.rows(), options.jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
   } catch (const PictureFailed& failure) {
