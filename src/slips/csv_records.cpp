@@ -59,9 +59,9 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 }  // namespace
 
 // The text is fed to libcsv a line at a time, each line with its line end
-// (a CR alone counting as one), so that every event belongs to the piece
-// being fed: a record's end is the end of that piece, and its line is the
-// line being fed.
+// (a CR alone counting as one; a line not yet read whole as far as it goes),
+// so that every event belongs to the piece being fed: a record's end is the
+// end of that piece, and its line is the line being fed.
 struct CsvScanner::State {
   explicit State(std::size_t longest) : longestRecord(longest) {}
 

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "slips/options.hpp"
 
@@ -47,25 +49,33 @@ std::variant<std::size_t, std::string> InputFile::Read(std::span<char> buffer) {
   }
 }
 
+std::span<char> LogBytes::Room(std::size_t bytes) {
+  if (capacity_ - size_ < bytes) {
+    const std::size_t wanted = std::max(size_ + bytes, 2 * capacity_);
+    void* grown = std::realloc(data_, wanted);
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = wanted;
+  }
+  return {data_ + size_, bytes};
+}
+
 std::variant<LogText, LogError> ReadLog(ByteSource& source) {
   LogText log;
-  // Room for the whole file and the last, empty, read: the text is never
-  // copied as it grows.
-  log.text.reserve(source.ExpectedSize() + kReadBytes);
+  // Room for the whole file and the last, empty, read at once, where its
+  // size is known.
+  log.text.Room(source.ExpectedSize() + kReadBytes);
   CsvScanner scanner;
   for (;;) {
-    const std::size_t had = log.text.size();
-    log.text.resize(had + kReadBytes);
-    std::variant<std::size_t, std::string> read =
-        source.Read(std::span<char>(log.text.data() + had, kReadBytes));
+    std::variant<std::size_t, std::string> read = source.Read(log.text.Room(kReadBytes));
     if (auto* failure = std::get_if<std::string>(&read)) return LogError{std::nullopt, *failure};
     const std::size_t got = std::get<std::size_t>(read);
-    log.text.resize(had + got);
     if (got == 0) break;
-    if (std::optional<CsvError> malformed = scanner.Feed(log.text))
+    log.text.Keep(got);
+    if (std::optional<CsvError> malformed = scanner.Feed(log.text.view()))
       return LogError{malformed->line, malformed->message};
   }
-  std::variant<CsvIndex, CsvError> index = scanner.Finish(log.text);
+  std::variant<CsvIndex, CsvError> index = scanner.Finish(log.text.view());
   if (auto* malformed = std::get_if<CsvError>(&index))
     return LogError{malformed->line, malformed->message};
   log.index = std::move(std::get<CsvIndex>(index));

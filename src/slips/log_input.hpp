@@ -6,9 +6,12 @@
 // the worker that answers the row.
 
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -47,15 +50,46 @@ class InputFile final : public ByteSource {
   std::size_t expectedSize_ = 0;
 };
 
+// A log's bytes as they are read, held once: a block that grows by
+// realloc, which moves a large block's pages instead of copying its bytes,
+// so that a log from a pipe, whose size is not known, never stands twice in
+// memory while its room doubles.
+class LogBytes {
+ public:
+  LogBytes() = default;
+  ~LogBytes() { std::free(data_); }
+  LogBytes(LogBytes&& other) noexcept
+      : data_(std::exchange(other.data_, nullptr)),
+        size_(std::exchange(other.size_, 0)),
+        capacity_(std::exchange(other.capacity_, 0)) {}
+  LogBytes& operator=(LogBytes&& other) noexcept {
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    return *this;
+  }
+
+  std::string_view view() const { return {data_, size_}; }
+  // Room for `bytes` more after those held, at least `bytes` long; throws
+  // std::bad_alloc when there is no memory for it.
+  std::span<char> Room(std::size_t bytes);
+  // The first `bytes` of the room are now held.
+  void Keep(std::size_t bytes) { size_ += bytes; }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+};
+
 // A log found to be CSV: its text and where its records lie.
 struct LogText {
-  std::string text;
+  LogBytes text;
   CsvIndex index;
 
   std::size_t rows() const { return index.records.size(); }
   // The cells of data row `row` (from 0), by header column, into `cells`.
   void Cells(std::size_t row, std::vector<std::string>& cells) const {
-    ReadRecord(text, index.records[row], cells);
+    ReadRecord(text.view(), index.records[row], cells);
   }
 };
 
