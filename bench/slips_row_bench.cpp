@@ -6,12 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
-#include "slips/answer_row.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
-#include "slips/csv_reader.hpp"
+#include "slips/csv_records.hpp"
+#include "slips/row_estimate.hpp"
 
 namespace {
 
@@ -21,13 +24,16 @@ constexpr std::string_view kLog = "date,60ft,1320ft,notes\n2024-05-01,1.50,10.00
 
 void BM_SlipsRow(benchmark::State& state) {
   auto run = std::make_unique<engine::SimulatedRun>();
+  std::vector<std::string> cells;
   for (auto _ : state) {
-    const slips::CsvTable table = std::get<slips::CsvTable>(slips::ReadCsv(kLog));
-    slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(table.header));
+    const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(kLog));
+    slips::ReadRecord(kLog, index.records[0], cells);
+    slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
     const slips::LogPlan plan =
-        slips::PlanLog(table, std::move(layout), nullptr, slips::OutputFormat::Csv);
-    slips::AnsweredRow answer = slips::AnswerRow(plan, 0, *run);
-    benchmark::DoNotOptimize(answer.text.data());
+        slips::PlanLog(std::move(layout), nullptr, slips::OutputFormat::Csv);
+    const slips::RowResult row = slips::EstimateRow(plan.layout, cells, nullptr, *run);
+    const std::string text = slips::RowText(plan, 1, cells, row);
+    benchmark::DoNotOptimize(text.data());
     benchmark::ClobberMemory();
   }
 }

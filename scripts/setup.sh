@@ -5,7 +5,7 @@ set -euo pipefail
 
 sprintova_packages=(g++ clang cmake make libncurses-dev libgtest-dev libgmock-dev
                     libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev
-                    libcli11-dev libcsv-dev nlohmann-json3-dev)
+                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev pkgconf)
 
 sprintova_install_missing() {
   local missing=()

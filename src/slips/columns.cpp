@@ -25,17 +25,24 @@ bool Names(const RecognisedColumn& column, std::string_view cell) {
   return false;
 }
 
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
+  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
+    if (mark.feet == column.feet) return mark;
+  throw std::logic_error("a recognised column names a distance that is no strip mark");
+}
+
 std::string Describe(std::size_t inputColumn, const std::string& header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
 
 }  // namespace
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 bool HeaderIs(std::string_view headerCell, std::string_view name) {
@@ -50,14 +57,8 @@ std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
   return kRecognisedCount;
 }
 
-const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
-  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
-    if (mark.feet == column.feet) return mark;
-  throw std::logic_error("a recognised column names a distance that is no strip mark");
-}
-
-float engine::EnteredTimes::*EnteredField(const RecognisedColumn& column) {
-  return column.measure == Measure::ElapsedTime ? MarkOf(column).entered : nullptr;
+bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
+  return recognised == TimeColumnOf(*pair.nearMark) || recognised == TimeColumnOf(*pair.farMark);
 }
 
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/run_state.hpp"
+#include "engine/timing_pairs.hpp"
 
 namespace sprintova::slips {
 
@@ -51,24 +52,27 @@ inline constexpr RecognisedColumn kRecognisedColumns[] = {
 };
 inline constexpr std::size_t kRecognisedCount = std::size(kRecognisedColumns);
 
-// The strip mark of a column.
-const engine::DistanceMark& MarkOf(const RecognisedColumn& column);
-// Where the dialogue keeps a typed time of this column; null for a column
-// that is no time of a pair (1000 ft, the trap speeds).
-float engine::EnteredTimes::*EnteredField(const RecognisedColumn& column);
 // The estimate the column's measured value is compared with.
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
 
-// `text` without the blanks and tabs around it.
+// The recognised column of a mark's elapsed time; kRecognisedCount for a
+// mark that has none.
+std::size_t TimeColumnOf(const engine::DistanceMark& mark);
+
+// Whether recognised column `recognised` holds one of the pair's two times,
+// which the fit passes through.
+bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised);
+
+// The blanks around a name or a cell: spaces and tabs, and the line breaks
+// that a quoted cell may hold. A cell of blanks alone holds no value.
+bool IsBlank(char c);
+
+// `text` without the blanks around it.
 std::string_view TrimBlanks(std::string_view text);
 
 // Whether a header cell names `name` (given in lower case), without regard
 // to case or surrounding blanks, as the recognised columns are matched.
 bool HeaderIs(std::string_view headerCell, std::string_view name);
-
-// The recognised column of a mark's elapsed time; kRecognisedCount for a
-// mark that has none.
-std::size_t TimeColumnOf(const engine::DistanceMark& mark);
 
 // The recognised column that a header cell names, if any.
 std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);

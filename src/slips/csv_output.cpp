@@ -1,8 +1,7 @@
 #include "slips/csv_output.hpp"
 
 #include "engine/estimate_fields.hpp"
-#include "slips/number_text.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {
@@ -12,8 +11,7 @@ namespace {
 bool NeedsQuotes(std::string_view field) {
   if (field.empty()) return false;
   if (field.find_first_of(",\"\r\n") != std::string_view::npos) return true;
-  const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-  return isBlank(field.front()) || isBlank(field.back());
+  return IsBlank(field.front()) || IsBlank(field.back());
 }
 
 void AppendSeparated(std::string& out, std::string_view field) {

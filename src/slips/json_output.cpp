@@ -5,8 +5,7 @@
 #include <set>
 
 #include "engine/estimate_fields.hpp"
-#include "slips/number_text.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {

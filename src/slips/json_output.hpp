@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "slips/columns.hpp"
-#include "slips/row_result.hpp"
+#include "slips/row_estimate.hpp"
 
 namespace sprintova::slips {
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "plot/cairo_painter.hpp"
 #include "slips/options.hpp"
 #include "slips/slips_program.hpp"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   std::fputs(line.out.c_str(), stdout);
   std::fputs(line.err.c_str(), stderr);
   if (!line.options) return line.status;
-  return RunSlips(*line.options);
+  const sprintova::plot::CairoPainter painter;
+  return RunSlips(*line.options, painter);
 }

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "slips/exit_status.hpp"
 #include "slips/pair_choice.hpp"
 
 #ifndef SPRINTOVA_VERSION
@@ -60,6 +59,13 @@ std::vector<std::string> PairOptionValues(const std::vector<std::string>& pairNa
 }
 
 }  // namespace
+
+bool IsStandardStream(std::string_view path) { return path == "-"; }
+
+std::string NameInMessages(const std::string& path, Stream stream) {
+  if (!IsStandardStream(path)) return path;
+  return stream == Stream::Input ? "(standard input)" : "(standard output)";
+}
 
 CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned defaultJobs) {
   Options options;
@@ -115,7 +121,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   }
   options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
-  options.plotFormat = plotFormat == "png" ? PictureFormat::Png : PictureFormat::Svg;
+  options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
   options.pair = pairs.at(pair);
   result.options = options;
   return result;

@@ -1,14 +1,33 @@
 #pragma once
-// The command line of sprintova-slips.
+// The command line of sprintova-slips: the options it takes, what a path
+// of "-" stands for, and the exit statuses it answers with.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/timing_pairs.hpp"
-#include "slips/answer_row.hpp"
-#include "slips/plot_drawing.hpp"
+#include "plot/painter.hpp"
 
 namespace sprintova::slips {
+
+// The exit statuses, fixed and documented in --help and the README: a
+// refused or missing row is an answer, a bad cell is the racer's to fix,
+// anything else stops the run.
+inline constexpr int kExitAnswered = 0;  // every row answered, no bad cell
+inline constexpr int kExitBadInput = 1;  // some row had a cell that is no number
+inline constexpr int kExitError = 2;     // no answer: options, files or malformed CSV
+
+// "-" as the log or the answer is standard input or standard output.
+bool IsStandardStream(std::string_view path);
+
+enum class Stream { Input, Output };
+
+// How messages name the log's or the answer's path: the path itself, or for
+// "-" the stream it stands for, "(standard input)" or "(standard output)".
+std::string NameInMessages(const std::string& path, Stream stream);
+
+enum class OutputFormat { Csv, Json };
 
 struct Options {
   std::string input = "-";   // "-" is standard input
@@ -17,7 +36,7 @@ struct Options {
   const engine::TimingPair* pair = nullptr;  // null: auto
   unsigned jobs = 1;
   std::string plotFolder;  // empty: no pictures
-  PictureFormat plotFormat = PictureFormat::Svg;
+  plot::PictureFormat plotFormat = plot::PictureFormat::Svg;
 };
 
 // Either options to run with, or an end: the help or version text for

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/file_descriptors.hpp"
+#include "slips/options.hpp"
 
 namespace sprintova::slips {
 
@@ -30,7 +31,7 @@ mode_t NewFileMode() {
 
 OutputFile::OutputFile(const std::string& path) {
   buffer_.reserve(kBufferBytes);
-  if (path == "-") {
+  if (IsStandardStream(path)) {
     fd_ = STDOUT_FILENO;
     return;
   }

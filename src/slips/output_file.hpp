@@ -10,23 +10,35 @@
 
 namespace sprintova::slips {
 
-class OutputFile {
+// Where the answer goes, as the program sees it: text as the rows come,
+// then put in place once complete.
+class AnswerOutput {
+ public:
+  virtual ~AnswerOutput() = default;
+
+  // The system's reason for the first failure, if any.
+  virtual const std::optional<std::string>& error() const = 0;
+  // Takes `text`; does nothing after a failure.
+  virtual void Write(std::string_view text) = 0;
+  // Writes what is held and puts the answer in place. False on any
+  // failure, now or earlier.
+  virtual bool Commit() = 0;
+};
+
+class OutputFile final : public AnswerOutput {
  public:
   // `path` "-" is standard output. On failure, `error()` says why.
   explicit OutputFile(const std::string& path);
-  ~OutputFile();  // removes the temporary file unless committed
+  ~OutputFile() override;  // removes the temporary file unless committed
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // The system's reason for the first failure, if any.
-  const std::optional<std::string>& error() const { return error_; }
+  const std::optional<std::string>& error() const override { return error_; }
 
-  // Buffers `text`; writes whenever the buffer fills. Does nothing after a
-  // failure.
-  void Write(std::string_view text);
+  // Buffers `text`; writes whenever the buffer fills.
+  void Write(std::string_view text) override;
   // Writes what is buffered and, for a named file, puts it in place.
-  // False on any failure, now or earlier.
-  bool Commit();
+  bool Commit() override;
 
  private:
   void Flush();

@@ -24,6 +24,9 @@ class ProgressMeter {
   // Draws nothing at all unless `shown`; `draw` receives text to write as
   // it stands, carriage returns and erasures included.
   ProgressMeter(std::size_t total, bool shown, Draw draw, ProgressClock::time_point start);
+  ~ProgressMeter() { Finish(); }  // however the run ends
+  ProgressMeter(const ProgressMeter&) = delete;
+  ProgressMeter& operator=(const ProgressMeter&) = delete;
 
   // Redraws when the run has lasted a second and the last drawing is a
   // tenth of a second old.

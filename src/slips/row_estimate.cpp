@@ -8,7 +8,7 @@
 #include "engine/estimated_ratio.hpp"
 #include "engine/extended.hpp"
 #include "engine/plausibility.hpp"
-#include "slips/number_text.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
 #include "slips/quote_text.hpp"
 
@@ -18,14 +18,10 @@ namespace {
 
 using engine::TimingPair;
 
-// An empty cell is a missing value; so is one of blanks, which the dialogue
-// would read as 0 but which no racer means as a time.
-bool IsBlankCell(std::string_view cell) {
-  return cell.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
 CellReading ReadCell(std::string_view cell) {
-  if (IsBlankCell(cell)) return {};
+  // An empty cell is a missing value; so is one of blanks, which the
+  // dialogue would read as 0 but which no racer means as a time.
+  if (TrimBlanks(cell).empty()) return {};
   const console::Parsed<float> parsed = console::ParseSingle(cell);
   if (!parsed.ok()) return {CellReading::Kind::Unreadable, 0, parsed.failure};
   return {CellReading::Kind::Number, parsed.value, console::ParseFailure::None};
@@ -111,10 +107,6 @@ std::string MissingNote(const TimingPair* fixedPair, const RowResult& row) {
   return "no " + absent + (both ? " times" : " time");
 }
 
-bool UsedBy(const TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumnOf(*pair.nearMark) || recognised == TimeColumnOf(*pair.farMark);
-}
-
 void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calculation& calculation) {
   row.status = RowStatus::Estimated;
   row.pair = &pair;
@@ -128,14 +120,29 @@ void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calcula
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const CellReading& measured = row.readings[i];
     const auto estimate = EstimateOf(kRecognisedColumns[i]);
-    if (measured.kind != CellReading::Kind::Number || UsedBy(pair, i) || !reached(estimate))
+    if (measured.kind != CellReading::Kind::Number || IsTimeOfPair(pair, i) || !reached(estimate))
       continue;
-    const float error = engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
+    const float error =
+        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
     if (std::isfinite(error)) row.errors[i] = error;
   }
 }
 
 }  // namespace
+
+std::string_view StatusText(RowStatus status) {
+  switch (status) {
+    case RowStatus::Estimated:
+      return "estimated";
+    case RowStatus::Refused:
+      return "refused";
+    case RowStatus::Missing:
+      return "missing";
+    case RowStatus::BadInput:
+      return "bad input";
+  }
+  return "";
+}
 
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
                       const TimingPair* fixedPair, engine::SimulatedRun& run) {

@@ -1,17 +1,52 @@
 #pragma once
 // One row of a log estimated from a fresh state, as the dialogue's first
 // cycle would estimate its pair: the plausibility check, then the fit and
-// the simulated run.
+// the simulated run; and the answer it gives: what the row's recognised
+// cells read as, which pair was used and with what outcome, and the figures
+// of the run.
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "console/input_parse.hpp"
 #include "engine/run_records.hpp"
+#include "engine/run_state.hpp"
 #include "engine/timing_pairs.hpp"
 #include "slips/columns.hpp"
-#include "slips/row_result.hpp"
 
 namespace sprintova::slips {
+
+enum class RowStatus { Estimated, Refused, Missing, BadInput };
+
+// As the output names it: "estimated", "refused", "missing", "bad input".
+std::string_view StatusText(RowStatus status);
+
+// One recognised cell, read as the dialogue reads a typed time.
+struct CellReading {
+  enum class Kind { Absent, Number, Unreadable };
+  Kind kind = Kind::Absent;
+  float value = 0;                                              // for a Number
+  console::ParseFailure failure = console::ParseFailure::None;  // for Unreadable
+};
+
+struct RowResult {
+  RowStatus status = RowStatus::Missing;
+  // The pair estimated from; for a refused row the first pair refused. Null
+  // for a row that got no pair.
+  const engine::TimingPair* pair = nullptr;
+  std::string note;
+  std::array<CellReading, kRecognisedCount> readings{};
+  // Figures of an estimated row; only those in `written` were reached.
+  engine::RunEstimates estimates{};
+  engine::EstimateSet written;
+  std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
+  // Estimate minus measured value, by recognised column: only for measured
+  // values that the fit did not use and whose estimate the run reached.
+  std::array<std::optional<float>, kRecognisedCount> errors{};
+};
 
 // `cells` holds one cell per header column. With `fixedPair` null, the pairs
 // are tried in AutoPairOrder and the first the row has both times of and

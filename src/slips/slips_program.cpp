@@ -3,35 +3,44 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <variant>
+#include <vector>
 
-#include "slips/answer_row.hpp"
+#include "engine/run_records.hpp"
+#include "slips/answer_text.hpp"
 #include "slips/columns.hpp"
-#include "slips/csv_reader.hpp"
-#include "slips/exit_status.hpp"
-#include "slips/input_file.hpp"
-#include "slips/output_file.hpp"
-#include "slips/progress.hpp"
-#include "slips/row_jobs.hpp"
+#include "slips/picture_files.hpp"
+#include "slips/row_estimate.hpp"
+#include "slips/row_picture.hpp"
+#include "slips/row_scheduler.hpp"
 #include "slips/summary.hpp"
 
 namespace sprintova::slips {
 
 namespace {
 
-void Tell(std::string_view message) {
-  std::fprintf(stderr, "sprintova-slips: %.*s\n", static_cast<int>(message.size()), message.data());
-}
+constexpr std::string_view kProgram = "sprintova-slips";
 
-void DrawOnStandardError(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
+// A message on standard error: one line after the program's name, written
+// in pieces so that even a run out of memory can still say so.
+class Messages {
+ public:
+  explicit Messages(const std::function<void(std::string_view)>& write) : write_(write) {}
+
+  void Tell(std::string_view message) const {
+    write_(kProgram);
+    write_(": ");
+    write_(message);
+    write_("\n");
+  }
+
+ private:
+  const std::function<void(std::string_view)>& write_;
+};
 
 // Thrown by the delivery of a row once the output has failed, so that the
 // workers stop instead of answering rows that can no longer be written.
@@ -45,79 +54,132 @@ struct PictureFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-std::string OutputName(const std::string& path) { return path == "-" ? "(standard output)" : path; }
+// What each worker keeps from row to row.
+struct RowWorker {
+  engine::SimulatedRun run;  // four arrays of 2001 singles
+  std::vector<std::string> cells;
+};
 
-}  // namespace
+// One row answered, waiting for its turn to be written.
+struct RowAnswer {
+  RowResult result;
+  std::string text;
+  std::optional<std::string> pictureFailure;
+};
 
-int RunSlips(const Options& options) {
-  const std::string inputName = InputName(options.input);
-  std::variant<CsvTable, CsvError> read;
-  {
-    std::variant<std::string, InputError> text = ReadWholeInput(options.input);
-    if (const auto* failure = std::get_if<InputError>(&text)) {
-      Tell(inputName + ": " + failure->message);
-      return kExitError;
-    }
-    read = ReadCsv(std::get<std::string>(text));
+// The work on one row, done on whichever worker takes it: the row's cells
+// read from the log's text, the row estimated, its picture drawn when
+// pictures are asked for, and its text in the output's format.
+struct RowWork {
+  const LogText& log;
+  const LogPlan& plan;
+  const std::optional<PictureFiles>& pictures;
+
+  RowAnswer operator()(std::size_t index, RowWorker& worker) const {
+    const std::size_t rowNumber = index + 1;
+    log.Cells(index, worker.cells);
+    RowAnswer answer;
+    answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run);
+    if (pictures && answer.result.status == RowStatus::Estimated)
+      answer.pictureFailure = WritePicture(
+          *pictures, rowNumber,
+          PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
+    answer.text = RowText(plan, rowNumber, worker.cells, answer.result);
+    return answer;
   }
-  if (const auto* malformed = std::get_if<CsvError>(&read)) {
-    Tell(inputName + ":" + std::to_string(malformed->line) + ": " + malformed->message);
+};
+
+int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
+  const std::string inputName = NameInMessages(options.input, Stream::Input);
+  std::variant<LogText, LogError> read = ReadLog(io.input);
+  if (const auto* failure = std::get_if<LogError>(&read)) {
+    const std::string at = failure->line ? ":" + std::to_string(*failure->line) : "";
+    messages.Tell(inputName + at + ": " + failure->message);
     return kExitError;
   }
-  CsvTable& table = std::get<CsvTable>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(std::move(table.header));
+  const LogText& log = std::get<LogText>(read);
+  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
-    Tell(inputName + ":1: " + unclear->message);
+    messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  LogPlan plan =
-      PlanLog(table, std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  const LogPlan plan =
+      PlanLog(std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
-    std::error_code failed;
-    std::filesystem::create_directories(options.plotFolder, failed);
-    if (failed || !std::filesystem::is_directory(options.plotFolder)) {
-      Tell(options.plotFolder + ": " + (failed ? failed.message() : "not a folder"));
+    if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
+    if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
+      messages.Tell(options.plotFolder + ": " + *failed);
       return kExitError;
     }
-    plan.pictureFolder = options.plotFolder;
-    plan.pictureFormat = options.plotFormat;
+    pictures = PictureFiles{options.plotFolder, options.plotFormat, io.painter};
   }
 
-  OutputFile output(options.output);
-  if (output.error()) {
-    Tell(OutputName(options.output) + ": " + *output.error());
+  const std::string outputName = NameInMessages(options.output, Stream::Output);
+  const std::unique_ptr<AnswerOutput> output = io.openOutput();
+  if (output->error()) {
+    messages.Tell(outputName + ": " + *output->error());
     return kExitError;
   }
-  output.Write(OutputPrologue(plan));
+  output->Write(OutputPrologue(plan));
   Summary summary;
-  ProgressMeter meter(table.rows.size(), isatty(STDERR_FILENO) == 1, DrawOnStandardError,
-                      ProgressClock::now());
+  ProgressMeter meter(log.rows(), io.standardErrorIsTerminal, io.standardError, io.now());
+  // Each row written as soon as it and all before it are answered.
+  const auto write = [&](std::size_t index, RowAnswer& answer) {
+    if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
+    output->Write(answer.text);
+    if (output->error()) throw OutputFailed();
+    AddToSummary(summary, answer.result);
+    meter.Update(index + 1, io.now());
+  };
   try {
-    AnswerInOrder(
-        table.rows.size(), options.jobs,
-        [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
-        [&](std::size_t index, AnsweredRow& answer) {
-          if (!answer.pictureError.empty()) throw PictureFailed(answer.pictureError);
-          output.Write(answer.text);
-          if (output.error()) throw OutputFailed();
-          AddToSummary(summary, answer);
-          meter.Update(index + 1, ProgressClock::now());
-        });
+    RunInOrder<RowWorker>(log.rows(), options.jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
   } catch (const PictureFailed& failure) {
     meter.Finish();
-    Tell(failure.what());
+    messages.Tell(failure.what());
     return kExitError;  // the output is never put in place
   }
   meter.Finish();
-  output.Write(OutputEpilogue(plan));
-  if (!output.Commit()) {
-    Tell(OutputName(options.output) + ": " + output.error().value_or("cannot be written"));
+  output->Write(OutputEpilogue(plan, log.rows()));
+  if (!output->Commit()) {
+    messages.Tell(outputName + ": " + output->error().value_or("cannot be written"));
     return kExitError;
   }
-  for (const std::string& line : SummaryLines(summary)) Tell(line);
+  for (const std::string& line : SummaryLines(summary)) messages.Tell(line);
   return RowsWith(summary, RowStatus::BadInput) > 0 ? kExitBadInput : kExitAnswered;
+}
+
+}  // namespace
+
+int RunSlips(const Options& options, const ProgramIo& io) {
+  const Messages messages(io.standardError);
+  try {
+    return Run(options, io, messages);
+  } catch (const std::bad_alloc&) {
+    // Everything the run held is let go by now: the answer's temporary file
+    // is removed, and the meter erased.
+    messages.Tell("out of memory");
+    return kExitError;
+  }
+}
+
+int RunSlips(const Options& options, const plot::Painter& painter) {
+  InputFile input(options.input);
+  return RunSlips(options,
+                  ProgramIo{
+                      .input = input,
+                      .openOutput = [&] { return std::make_unique<OutputFile>(options.output); },
+                      .standardError =
+                          [](std::string_view text) {
+                            std::fwrite(text.data(), 1, text.size(), stderr);
+                            std::fflush(stderr);
+                          },
+                      .standardErrorIsTerminal = isatty(STDERR_FILENO) == 1,
+                      .now = [] { return ProgressClock::now(); },
+                      .painter = &painter,
+                  });
 }
 
 }  // namespace sprintova::slips

@@ -1,12 +1,41 @@
 #pragma once
 // One run of sprintova-slips once its options are read: the log in, every
-// row answered, the answer out, the summary on standard error.
+// row answered, the answer out, the summary on standard error. The run
+// meets the world only through ProgramIo, so that a test can stand in for
+// any part of it: the log's bytes, where the answer goes, standard error and
+// whether it is a terminal, the clock and the drawing of pictures.
 
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "plot/painter.hpp"
+#include "slips/log_input.hpp"
 #include "slips/options.hpp"
+#include "slips/output_file.hpp"
+#include "slips/progress.hpp"
 
 namespace sprintova::slips {
 
-// Returns the exit status (exit_status.hpp).
-int RunSlips(const Options& options);
+struct ProgramIo {
+  ByteSource& input;  // the log's bytes
+  // Opens where the answer goes: called once the log is read and found
+  // sound, so that a log that is not leaves no file behind.
+  std::function<std::unique_ptr<AnswerOutput>()> openOutput;
+  // Takes text for standard error as it stands: the messages' lines, and
+  // the progress meter with its carriage returns and erasures.
+  std::function<void(std::string_view)> standardError;
+  bool standardErrorIsTerminal = false;
+  std::function<ProgressClock::time_point()> now;  // the progress meter's clock
+  const plot::Painter* painter = nullptr;          // draws the pictures of --plot
+};
+
+// Returns the exit status (options.hpp).
+int RunSlips(const Options& options, const ProgramIo& io);
+
+// The run as the program makes it: the log from its file or standard input,
+// the answer to standard output or its file, standard error, the steady
+// clock, and the pictures drawn by `painter`.
+int RunSlips(const Options& options, const plot::Painter& painter);
 
 }  // namespace sprintova::slips

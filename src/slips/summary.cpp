@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "slips/number_text.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
 
 namespace sprintova::slips {
 
@@ -19,7 +18,7 @@ std::string Mean(double sum, std::size_t count) {
 
 }  // namespace
 
-void AddToSummary(Summary& summary, const AnsweredRow& row) {
+void AddToSummary(Summary& summary, const RowResult& row) {
   ++summary.rows;
   ++summary.byStatus[static_cast<std::size_t>(row.status)];
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {

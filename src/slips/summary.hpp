@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "slips/answer_row.hpp"
 #include "slips/columns.hpp"
+#include "slips/row_estimate.hpp"
 
 namespace sprintova::slips {
 
@@ -26,7 +26,7 @@ struct Summary {
 
 // Rows are added in input order, so the sums come out the same for any
 // number of workers.
-void AddToSummary(Summary& summary, const AnsweredRow& row);
+void AddToSummary(Summary& summary, const RowResult& row);
 
 std::size_t RowsWith(const Summary& summary, RowStatus status);
 

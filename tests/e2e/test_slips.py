@@ -8,6 +8,7 @@ import io
 import json
 import os
 import pty
+import resource
 import select
 import struct
 import subprocess
@@ -220,6 +221,35 @@ class Errors(unittest.TestCase):
         status, out, _ = run(["--help"])
         self.assertEqual(status, 0)
         self.assertLessEqual(len(out.decode().splitlines()), 24)
+
+
+def sanitized():
+    """A sanitizer build maps terabytes of shadow memory: no address-space limit for it."""
+    linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
+    return "libasan" in linked
+
+
+class Limits(unittest.TestCase):
+    def test_an_endless_line_is_refused_at_its_line_and_writes_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "answer.csv")
+            status, out, err = run(["-o", target, "/dev/zero"])
+            self.assertEqual((status, out), (2, b""))
+            self.assertEqual(err, "sprintova-slips: /dev/zero:1: record longer than 64 MiB\n")
+            self.assertEqual(os.listdir(folder), [])
+
+    @unittest.skipIf(sanitized(), "the sanitizers need more address space than the limit")
+    def test_running_out_of_memory_is_a_message_and_status_2_and_leaves_no_file(self):
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (64 << 20, 64 << 20))
+
+        log = b"60ft,1320ft\n" + b"1.5,10\n" * 7_000_000  # 49 MB, more than the limit lets in
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "answer.csv")
+            status, out, err = run(["-j", "1", "-o", target], log, preexec_fn=limit_memory)
+            self.assertEqual((status, out), (2, b""))
+            self.assertEqual(err, "sprintova-slips: out of memory\n")
+            self.assertEqual(os.listdir(folder), [])
 
 
 class Progress(unittest.TestCase):

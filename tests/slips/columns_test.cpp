@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/run_records.hpp"
+#include "engine/timing_pairs.hpp"
 
 namespace sprintova::slips {
 namespace {
@@ -27,6 +29,7 @@ const NameCase kNames[] = {
     {"60ft", "60ft"},
     {"60FT", "60ft"},
     {"  60 ft\t", "60ft"},
+    {"\n1/4 mile\r\n", "1320ft"},  // a quoted name may hold line breaks
     {"330'", "330ft"},
     {"1/8", "660ft"},
     {"Eighth", "660ft"},
@@ -72,28 +75,39 @@ TEST(RecognisedColumns, EveryNameIsLowerCaseAndBelongsToOneColumn) {
 
 struct FigureCase {
   std::string_view key;
-  float engine::EnteredTimes::*entered;
   float engine::RunEstimates::*estimate;
 };
 
 // A time is compared with the time at its mark, a trap speed with the trap.
 const FigureCase kFigures[] = {
-    {"60ft", &engine::EnteredTimes::time60, &engine::RunEstimates::calcTime60},
-    {"330ft", &engine::EnteredTimes::time330, &engine::RunEstimates::calcTime330},
-    {"660ft", &engine::EnteredTimes::time660, &engine::RunEstimates::calcTime660},
-    {"1000ft", nullptr, &engine::RunEstimates::calcTime1000},
-    {"1320ft", &engine::EnteredTimes::time1320, &engine::RunEstimates::calcTime1320},
-    {"660mph", nullptr, &engine::RunEstimates::trapMph660},
-    {"1320mph", nullptr, &engine::RunEstimates::trapMph1320},
+    {"60ft", &engine::RunEstimates::calcTime60},
+    {"330ft", &engine::RunEstimates::calcTime330},
+    {"660ft", &engine::RunEstimates::calcTime660},
+    {"1000ft", &engine::RunEstimates::calcTime1000},
+    {"1320ft", &engine::RunEstimates::calcTime1320},
+    {"660mph", &engine::RunEstimates::trapMph660},
+    {"1320mph", &engine::RunEstimates::trapMph1320},
 };
 
-TEST(RecognisedColumns, EachColumnMeetsItsEnteredTimeAndItsEstimate) {
+TEST(RecognisedColumns, EachColumnMeetsItsEstimate) {
   ASSERT_EQ(std::size(kFigures), kRecognisedCount);
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     SCOPED_TRACE(kFigures[i].key);
     EXPECT_EQ(kRecognisedColumns[i].key, kFigures[i].key);
-    EXPECT_EQ(EnteredField(kRecognisedColumns[i]), kFigures[i].entered);
     EXPECT_EQ(EstimateOf(kRecognisedColumns[i]), kFigures[i].estimate);
+  }
+}
+
+TEST(RecognisedColumns, APairsTimesAreTheElapsedTimesAtItsTwoMarks) {
+  // Never the 1000 ft time, which no pair has, nor a trap speed at a mark.
+  const std::vector<std::string_view> kTimes[] = {
+      {"60ft", "330ft"}, {"60ft", "660ft"}, {"60ft", "1320ft"}, {"660ft", "1320ft"}};
+  ASSERT_EQ(std::size(kTimes), std::size(engine::kTimingPairs));
+  for (std::size_t p = 0; p < std::size(engine::kTimingPairs); ++p) {
+    std::vector<std::string_view> times;
+    for (std::size_t i = 0; i < kRecognisedCount; ++i)
+      if (IsTimeOfPair(engine::kTimingPairs[p], i)) times.push_back(kRecognisedColumns[i].key);
+    EXPECT_EQ(times, kTimes[p]) << engine::kTimingPairs[p].menuText;
   }
 }
 

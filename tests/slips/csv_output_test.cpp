@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "slips/csv_reader.hpp"
-#include "slips/output_columns.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/csv_records.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/row_estimate.hpp"
 
 namespace sprintova::slips {
@@ -55,14 +54,6 @@ TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
             "est_1320ft_trap,est_0_15,est_0_30,est_0_45,est_0_60,est_0_75,est_0_90,"
             "est_0_100,est_0_110,est_0_125,est_0_140,est_g60,est_ratio,"
             "err_660ft,err_1320ft,err_1320mph\n");
-}
-
-TEST(CsvOutput, AFixedPairLeavesOutTheErrorColumnsOfItsOwnTwoTimes) {
-  const LogLayout layout = Layout({"60ft", "330ft", "1/8", "1/4", "mph"});
-  std::vector<std::string> names;
-  for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
-    names.push_back(ErrorColumnName(i));
-  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
 }
 
 TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {

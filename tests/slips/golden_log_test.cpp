@@ -19,10 +19,10 @@
 #include "dialogue/time_entry.hpp"
 #include "engine/estimate_fields.hpp"
 #include "engine/estimated_ratio.hpp"
-#include "slips/answer_row.hpp"
-#include "slips/csv_reader.hpp"
-#include "slips/output_columns.hpp"
+#include "slips/csv_records.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
+#include "support/slips_run.hpp"
 #include "support/test_backend.hpp"
 
 namespace sprintova::slips {
@@ -87,24 +87,19 @@ class GoldenLog : public ::testing::Test {
     layout = std::get<LogLayout>(MatchHeader(log.header));
   }
 
-  // The rows as the program writes them, read back as CSV.
+  // The answer as the program writes it, read back as CSV.
   CsvTable Answer(const engine::TimingPair* fixedPair) {
-    const LogPlan plan = PlanLog(log, layout, fixedPair, OutputFormat::Csv);
-    std::string out = OutputPrologue(plan);
-    auto run = std::make_unique<engine::SimulatedRun>();
-    for (std::size_t i = 0; i < log.rows.size(); ++i) out += AnswerRow(plan, i, *run).text;
-    return std::get<CsvTable>(ReadCsv(out));
+    Options options = test_support::SlipsOptions();
+    options.pair = fixedPair;
+    const test_support::SlipsRun run = test_support::RunSlipsOn(kGoldenLog, options);
+    EXPECT_TRUE(run.committed) << run.messages;
+    return std::get<CsvTable>(ReadCsv(run.answer));
   }
 
   std::optional<std::string> Cell(std::size_t row, const engine::DistanceMark& mark) const {
-    for (std::size_t i = 0; i < kRecognisedCount; ++i)
-      if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
-          kRecognisedColumns[i].feet == mark.feet) {
-        const std::string& text = log.rows[row][*layout.inputColumn[i]];
-        if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
-        return text;
-      }
-    return std::nullopt;
+    const std::string& text = log.rows[row][*layout.inputColumn[TimeColumnOf(mark)]];
+    if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    return text;
   }
 
   CsvTable log;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/number_text.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/row_estimate.hpp"
 
 namespace sprintova::slips {

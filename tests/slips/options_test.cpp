@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "slips/exit_status.hpp"
 #include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {

@@ -1,8 +1,10 @@
 #include "slips/output_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,6 +50,44 @@ TEST_F(OutputFileTest, TheFileAppearsOnlyWhenComplete) {
     ASSERT_TRUE(out.Commit());
   }
   EXPECT_EQ(Contents(target), "a,b\n" + std::string(200000, 'x'));
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// Writes past this many bytes of a file fail, as on a full disk, for as
+// long as it lives: the process's file size limit, with SIGXFSZ ignored so
+// that a write past it fails instead of ending the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    const rlimit lowered{bytes, old_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &lowered);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(OutputFileTest, AWriteThatFailsIsNeverPutInPlace) {
+  const fs::path target = folder / "answer.csv";
+  std::ofstream(target) << "the old answer\n";
+  {
+    const FileSizeLimit limit(1000);
+    OutputFile out(target.string());
+    ASSERT_FALSE(out.error());
+    out.Write(std::string(200000, 'x'));  // more than the buffer holds: written at once
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.error(), "File too large");
+  }
+  EXPECT_EQ(Contents(target), "the old answer\n");
   EXPECT_EQ(Entries(), 1u);
 }
 

@@ -8,9 +8,9 @@
 namespace sprintova::slips {
 namespace {
 
-AnsweredRow Row(RowStatus status, std::optional<float> error60 = std::nullopt,
-                std::optional<float> error1320mph = std::nullopt) {
-  AnsweredRow row;
+RowResult Row(RowStatus status, std::optional<float> error60 = std::nullopt,
+              std::optional<float> error1320mph = std::nullopt) {
+  RowResult row;
   row.status = status;
   row.errors[0] = error60;
   row.errors[6] = error1320mph;
@@ -19,7 +19,7 @@ AnsweredRow Row(RowStatus status, std::optional<float> error60 = std::nullopt,
 
 TEST(Summary, CountsEveryAnswerAndAveragesEachErrorColumn) {
   Summary summary;
-  for (const AnsweredRow& row :
+  for (const RowResult& row :
        {Row(RowStatus::Estimated, 0.25f, -2.0f), Row(RowStatus::Estimated, -0.75f),
         Row(RowStatus::Refused), Row(RowStatus::BadInput), Row(RowStatus::Estimated, 0.125f),
         Row(RowStatus::Missing), Row(RowStatus::Refused)})

@@ -1,5 +1,6 @@
 #include "log_checks.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -7,42 +8,30 @@
 #include <variant>
 
 #include "fuzz/dice.hpp"
-#include "slips/answer_row.hpp"
 #include "slips/columns.hpp"
-#include "slips/csv_reader.hpp"
-#include "slips/output_columns.hpp"
-#include "slips/row_jobs.hpp"
+#include "slips/csv_records.hpp"
+#include "slips/options.hpp"
+#include "slips/output_fields.hpp"
+#include "support/slips_run.hpp"
 
 namespace sprintova::slips_fuzz {
 
 namespace {
 
-using slips::AnsweredRow;
 using slips::CsvTable;
-using slips::LogPlan;
+using slips::LogLayout;
 using slips::OutputFormat;
+using test_support::SlipsRun;
 
 void Fail(LogOutcome& outcome, std::string what) { outcome.failures.push_back(std::move(what)); }
 
-// Every row through AnswerInOrder, checking that each comes once, in order.
-std::string Answer(const LogPlan& plan, unsigned jobs, LogOutcome& outcome) {
-  std::string out = slips::OutputPrologue(plan);
-  std::size_t next = 0;
-  slips::AnswerInOrder(
-      plan.table->rows.size(), jobs,
-      [&](std::size_t index, engine::SimulatedRun& run) { return AnswerRow(plan, index, run); },
-      [&](std::size_t index, AnsweredRow& answer) {
-        if (index != next) Fail(outcome, "row " + std::to_string(index) + " came out of order");
-        next = index + 1;
-        if (answer.text.empty()) Fail(outcome, "row " + std::to_string(index) + " has no text");
-        if (plan.format == OutputFormat::Csv && answer.status == slips::RowStatus::Estimated)
-          ++outcome.estimated;
-        out += answer.text;
-      });
-  if (next != plan.table->rows.size())
-    Fail(outcome, std::to_string(next) + " of " + std::to_string(plan.table->rows.size()) +
-                      " rows answered");
-  return out + slips::OutputEpilogue(plan);
+// A log the program refuses: status 2, that one message, nothing written.
+void CheckRefused(const SlipsRun& run, const std::string& message, LogOutcome& outcome) {
+  if (run.status != slips::kExitError)
+    Fail(outcome, "a refused log gave status " + std::to_string(run.status));
+  if (!run.answer.empty() || run.committed) Fail(outcome, "a refused log wrote an answer");
+  if (run.messages != "sprintova-slips: (standard input):" + message + "\n")
+    Fail(outcome, "a refused log said \"" + run.messages + "\"");
 }
 
 // A figure as written: the shortest text of a finite single.
@@ -52,7 +41,7 @@ bool IsNumberText(const std::string& text) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-void CheckCsv(const std::string& out, const CsvTable& log, const LogPlan& plan,
+void CheckCsv(const std::string& out, const CsvTable& log, std::size_t errorColumns,
               std::vector<std::string>& statuses, LogOutcome& outcome) {
   const auto read = slips::ReadCsv(out);
   if (const auto* error = std::get_if<slips::CsvError>(&read)) {
@@ -61,9 +50,8 @@ void CheckCsv(const std::string& out, const CsvTable& log, const LogPlan& plan,
     return;
   }
   const CsvTable& answer = std::get<CsvTable>(read);
-  const std::size_t own = plan.layout.header.size();
-  const std::size_t width =
-      own + 3 + slips::EstimateColumnNames().size() + plan.errorColumns.size();
+  const std::size_t own = log.header.size();
+  const std::size_t width = own + 3 + slips::EstimateColumnNames().size() + errorColumns;
   if (answer.header.size() != width) Fail(outcome, "CSV header has the wrong width");
   if (answer.rows.size() != log.rows.size()) {
     Fail(outcome, "CSV output has " + std::to_string(answer.rows.size()) + " rows");
@@ -111,6 +99,13 @@ void CheckJson(const std::string& out, const std::vector<std::string>& statuses,
 
 LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   LogOutcome outcome;
+  fuzz::Dice dice(seed ^ 0x5eed);
+  slips::Options options = test_support::SlipsOptions(static_cast<unsigned>(dice.Between(1, 4)));
+  if (!dice.Percent(60))
+    options.pair = &engine::kTimingPairs[dice.Below(std::size(engine::kTimingPairs))];
+
+  // The log as a reader of its own takes it, to hold the program's answer
+  // against.
   const auto read = slips::ReadCsv(text);
   if (const auto* error = std::get_if<slips::CsvError>(&read)) {
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -118,6 +113,8 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
       Fail(outcome, "error on line " + std::to_string(error->line) + " of a log of " +
                         std::to_string(lines + 1));
     if (error->message.empty()) Fail(outcome, "an error without a message");
+    CheckRefused(test_support::RunSlipsOn(text, options),
+                 std::to_string(error->line) + ": " + error->message, outcome);
     return outcome;
   }
   const CsvTable& log = std::get<CsvTable>(read);
@@ -125,22 +122,27 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   const auto matched = slips::MatchHeader(log.header);
   if (const auto* unclear = std::get_if<slips::LayoutError>(&matched)) {
     if (unclear->message.empty()) Fail(outcome, "a header refused without a message");
+    CheckRefused(test_support::RunSlipsOn(text, options), "1: " + unclear->message, outcome);
     return outcome;
   }
   outcome.reached = LogOutcome::Reached::Answered;
   outcome.rows = log.rows.size();
 
-  fuzz::Dice dice(seed ^ 0x5eed);
-  const engine::TimingPair* pair =
-      dice.Percent(60) ? nullptr
-                       : &engine::kTimingPairs[dice.Below(std::size(engine::kTimingPairs))];
-  const unsigned jobs = static_cast<unsigned>(dice.Between(1, 4));
-  const slips::LogLayout& layout = std::get<slips::LogLayout>(matched);
   std::vector<std::string> statuses;
-  const LogPlan csv = slips::PlanLog(log, layout, pair, OutputFormat::Csv);
-  CheckCsv(Answer(csv, jobs, outcome), log, csv, statuses, outcome);
-  const LogPlan json = slips::PlanLog(log, layout, pair, OutputFormat::Json);
-  if (statuses.size() == log.rows.size()) CheckJson(Answer(json, jobs, outcome), statuses, outcome);
+  const SlipsRun csv = test_support::RunSlipsOn(text, options);
+  const std::size_t errorColumns =
+      slips::ErrorColumns(std::get<LogLayout>(matched), options.pair).size();
+  CheckCsv(csv.answer, log, errorColumns, statuses, outcome);
+  const bool badInput = std::count(statuses.begin(), statuses.end(), "bad input") > 0;
+  if (!csv.committed || csv.status != (badInput ? slips::kExitBadInput : slips::kExitAnswered))
+    Fail(outcome, "status " + std::to_string(csv.status) + " for a log answered: " + csv.messages);
+  outcome.estimated =
+      static_cast<std::size_t>(std::count(statuses.begin(), statuses.end(), "estimated"));
+  options.format = OutputFormat::Json;
+  const SlipsRun json = test_support::RunSlipsOn(text, options);
+  if (json.status != csv.status || json.messages != csv.messages)
+    Fail(outcome, "JSON and CSV runs ended differently");
+  if (statuses.size() == log.rows.size()) CheckJson(json.answer, statuses, outcome);
   return outcome;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// One log through the reader and the rows, as the program takes it, with
+// One log through the program, run in this process through its seam, with
 // the checks every answer must pass: a malformed log is refused with a line
-// inside the log, and a readable one gets every row answered, once, in
-// order, in output that reads back as CSV and parses as JSON.
+// inside the log and nothing written, and a readable one gets every row
+// answered, once, in order, in output that reads back as CSV and parses as
+// JSON, with the exit status its rows call for.
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,10 @@
 #pragma once
-// The columns the output adds to a log's own: pair, status and note, an
-// est_ column for every figure, est_ratio, and an err_ column for every
-// measured column that a fit may leave unused.
+// What the output adds to a log's own columns, in either format: the names
+// of the added fields (pair, status and note, an est_ field for every
+// figure, est_ratio, and an err_ field for every measured column that a fit
+// may leave unused), and the text of their numbers: the shortest decimal
+// text that reads back as the same single, so a script can check every bit
+// of a figure.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +14,10 @@
 #include "slips/columns.hpp"
 
 namespace sprintova::slips {
+
+// Appends the shortest text of a finite `value` ("1.50072", "1e-05", "10").
+void AppendNumber(std::string& out, float value);
+std::string NumberText(float value);
 
 // The est_ names in the order of the figures, then "est_ratio".
 const std::vector<std::string>& EstimateColumnNames();

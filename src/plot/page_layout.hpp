@@ -1,15 +1,16 @@
 #pragma once
 // Where everything of a run's picture goes on the page: two panels sharing
 // the time axis, distance above and speed below, and each symbol at the
-// page position of its data. Pure geometry; drawing is plot_drawing.hpp.
+// page position of its data. Pure geometry: the drawing (painter.hpp) only
+// follows it.
 
 #include <string>
 #include <vector>
 
-#include "slips/plot_axis.hpp"
-#include "slips/run_picture.hpp"
+#include "plot/axis.hpp"
+#include "plot/run_picture.hpp"
 
-namespace sprintova::slips {
+namespace sprintova::plot {
 
 struct Box {
   double left = 0, top = 0, width = 0, height = 0;
@@ -48,4 +49,4 @@ inline constexpr double kPictureHeight = 500;
 PictureLayout LayOut(const RunPicture& picture, double width = kPictureWidth,
                      double height = kPictureHeight);
 
-}  // namespace sprintova::slips
+}  // namespace sprintova::plot

@@ -1,13 +1,13 @@
-#include "slips/plot_drawing.hpp"
+#include "plot/cairo_painter.hpp"
 
 #include <cairo-svg.h>
 #include <cairo.h>
 
 #include <memory>
 
-#include "slips/plot_layout.hpp"
+#include "plot/page_layout.hpp"
 
-namespace sprintova::slips {
+namespace sprintova::plot {
 
 namespace {
 
@@ -153,35 +153,44 @@ void Draw(cairo_t* cr, const RunPicture& picture, const PictureLayout& layout) {
   DrawLegend(cr, layout.distance.box);
 }
 
-std::string Problem(cairo_status_t status) {
-  return status == CAIRO_STATUS_SUCCESS ? std::string() : cairo_status_to_string(status);
+std::optional<std::string> Problem(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return cairo_status_to_string(status);
+}
+
+// What cairo's writer is given: the caller's sink.
+struct Writer {
+  const ByteSink& sink;
+};
+
+cairo_status_t ToSink(void* writer, const unsigned char* bytes, unsigned int length) {
+  const std::string_view taken(reinterpret_cast<const char*>(bytes), length);
+  return static_cast<Writer*>(writer)->sink(taken) ? CAIRO_STATUS_SUCCESS
+                                                   : CAIRO_STATUS_WRITE_ERROR;
 }
 
 }  // namespace
 
-const char* PictureExtension(PictureFormat format) {
-  return format == PictureFormat::Svg ? "svg" : "png";
-}
-
-std::string WritePicture(const std::string& path, PictureFormat format, const RunPicture& picture) {
+std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                                  const ByteSink& sink) const {
   const PictureLayout layout = LayOut(picture);
+  Writer writer{sink};
   Surface surface(
       format == PictureFormat::Svg
-          ? cairo_svg_surface_create(path.c_str(), layout.width, layout.height)
+          ? cairo_svg_surface_create_for_stream(ToSink, &writer, layout.width, layout.height)
           : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(layout.width),
                                        static_cast<int>(layout.height)),
       cairo_surface_destroy);
-  if (std::string problem = Problem(cairo_surface_status(surface.get())); !problem.empty())
-    return problem;
+  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
   {
     Context cr(cairo_create(surface.get()), cairo_destroy);
     Draw(cr.get(), picture, layout);
-    if (std::string problem = Problem(cairo_status(cr.get())); !problem.empty()) return problem;
+    if (auto problem = Problem(cairo_status(cr.get()))) return problem;
   }
   if (format == PictureFormat::Png)
-    return Problem(cairo_surface_write_to_png(surface.get(), path.c_str()));
+    return Problem(cairo_surface_write_to_png_stream(surface.get(), ToSink, &writer));
   cairo_surface_finish(surface.get());
   return Problem(cairo_surface_status(surface.get()));
 }
 
-}  // namespace sprintova::slips
+}  // namespace sprintova::plot

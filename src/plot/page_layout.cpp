@@ -1,9 +1,9 @@
-#include "slips/plot_layout.hpp"
+#include "plot/page_layout.hpp"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace sprintova::slips {
+namespace sprintova::plot {
 
 namespace {
 
@@ -84,4 +84,4 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   return layout;
 }
 
-}  // namespace sprintova::slips
+}  // namespace sprintova::plot

@@ -1,8 +1,24 @@
-#include "slips/output_columns.hpp"
+#include "slips/output_fields.hpp"
+
+#include <array>
+#include <charconv>
 
 #include "engine/estimate_fields.hpp"
 
 namespace sprintova::slips {
+
+void AppendNumber(std::string& out, float value) {
+  // Room for the longest shortest form of a single: "-1.17549435e-38".
+  std::array<char, 32> text;
+  const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), end.ptr);
+}
+
+std::string NumberText(float value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
+}
 
 const std::vector<std::string>& EstimateColumnNames() {
   static const std::vector<std::string> names = [] {
@@ -23,12 +39,8 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
                                       const engine::TimingPair* fixedPair) {
   std::vector<std::size_t> columns;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
-    if (!layout.inputColumn[i]) continue;
-    const float engine::EnteredTimes::*entered = EnteredField(kRecognisedColumns[i]);
-    const bool alwaysUsed =
-        fixedPair != nullptr && entered != nullptr &&
-        (entered == fixedPair->nearMark->entered || entered == fixedPair->farMark->entered);
-    if (!alwaysUsed) columns.push_back(i);
+    const bool alwaysUsed = fixedPair != nullptr && IsTimeOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !alwaysUsed) columns.push_back(i);
   }
   return columns;
 }

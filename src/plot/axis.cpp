@@ -1,9 +1,9 @@
-#include "slips/plot_axis.hpp"
+#include "plot/axis.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-namespace sprintova::slips {
+namespace sprintova::plot {
 
 Axis RoundAxis(double high, int tickCount, bool endOnTick) {
   Axis axis;
@@ -33,4 +33,4 @@ std::string TickLabel(double value, double step) {
   return text;
 }
 
-}  // namespace sprintova::slips
+}  // namespace sprintova::plot

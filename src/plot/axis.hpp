@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sprintova::slips {
+namespace sprintova::plot {
 
 struct Axis {
   double low = 0, high = 1;
@@ -20,4 +20,4 @@ Axis RoundAxis(double high, int tickCount, bool endOnTick = true);
 // A tick's label, with no more decimals than the step needs: "0", "2.5", "600".
 std::string TickLabel(double value, double step);
 
-}  // namespace sprintova::slips
+}  // namespace sprintova::plot

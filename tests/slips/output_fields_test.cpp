@@ -1,4 +1,4 @@
-#include "slips/number_text.hpp"
+#include "slips/output_fields.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {
 namespace {
@@ -35,6 +39,14 @@ TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
               std::bit_cast<std::uint32_t>(c.value))
         << c.text;
   }
+}
+
+TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfItsOwnTwoTimes) {
+  const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
+  std::vector<std::string> names;
+  for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
+    names.push_back(ErrorColumnName(i));
+  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
 }
 
 }  // namespace

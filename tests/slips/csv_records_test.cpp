@@ -1,7 +1,8 @@
-#include "slips/csv_reader.hpp"
+#include "slips/csv_records.hpp"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ struct ReadCase {
 const ReadCase kReads[] = {
     {"plain", "a,b\n1,2\n3,4\n", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
     {"CR LF line ends", "a,b\r\n1,2\r\n", {"a", "b"}, {{"1", "2"}}},
+    {"CR line ends", "a,b\r1,2\r3,4", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
     {"no line end after the last record", "a,b\n1,2", {"a", "b"}, {{"1", "2"}}},
     {"blanks are part of a cell", "a,b\n 1 ,\t2\n", {"a", "b"}, {{" 1 ", "\t2"}}},
     {"quotes around commas, quotes and line breaks",
@@ -88,6 +90,69 @@ TEST(ReadCsv, NamesTheLineOfMalformedCsv) {
     EXPECT_EQ(std::get<CsvError>(read).line, c.line);
     EXPECT_EQ(std::get<CsvError>(read).message, c.message);
   }
+}
+
+// The program reads a log as it comes, in pieces of any size: a line end,
+// a quoted line break or the byte order mark may be cut anywhere.
+TEST(CsvScanner, ATextFedInPiecesGivesWhatTheWholeTextGives) {
+  std::vector<std::string_view> texts;
+  for (const ReadCase& c : kReads) texts.push_back(c.text);
+  for (const MalformedCase& c : kMalformed) texts.push_back(c.text);
+  for (std::string_view text : texts) {
+    const auto whole = IndexCsv(text);
+    for (std::size_t piece : {1u, 2u, 5u}) {
+      SCOPED_TRACE(testing::Message() << '"' << text << "\" in pieces of " << piece);
+      CsvScanner scanner;
+      std::optional<CsvError> early;
+      for (std::size_t end = piece; end < text.size() && !early; end += piece)
+        early = scanner.Feed(text.substr(0, end));
+      const auto fed = early ? std::variant<CsvIndex, CsvError>(*early) : scanner.Finish(text);
+      ASSERT_EQ(fed.index(), whole.index());
+      if (const auto* error = std::get_if<CsvError>(&whole)) {
+        EXPECT_EQ(std::get<CsvError>(fed).line, error->line);
+        EXPECT_EQ(std::get<CsvError>(fed).message, error->message);
+        continue;
+      }
+      const CsvIndex& a = std::get<CsvIndex>(whole);
+      const CsvIndex& b = std::get<CsvIndex>(fed);
+      EXPECT_EQ(b.header, a.header);
+      ASSERT_EQ(b.records.size(), a.records.size());
+      for (std::size_t r = 0; r < a.records.size(); ++r) {
+        EXPECT_EQ(b.records[r].begin, a.records[r].begin);
+        EXPECT_EQ(b.records[r].end, a.records[r].end);
+      }
+    }
+  }
+}
+
+TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t line;
+  } const cases[] = {
+      {"an endless line", std::string(300, '\0'), 1},
+      {"a long row after short ones", "a,b\n1,2\n\n3," + std::string(300, 'x') + "\n", 4},
+      {"a quoted cell over many lines", "a,b\n1,\"" + std::string(100, '\n') + "\"\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsvScanner scanner(64);
+    std::optional<CsvError> error;
+    std::size_t fed = 0;
+    while (!error && fed < c.text.size())
+      error = scanner.Feed(std::string_view(c.text).substr(0, fed += 10));
+    ASSERT_TRUE(error);
+    EXPECT_LT(fed, c.text.size());  // what follows need not be read
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_EQ(error->message, "record longer than 64 bytes");
+  }
+  // A record just within the limit, its line end included, is a record.
+  const std::string text = "a\n" + std::string(63, 'x') + "\n";
+  CsvScanner scanner(64);
+  const auto read = scanner.Finish(text);
+  ASSERT_TRUE(std::holds_alternative<CsvIndex>(read));
+  EXPECT_EQ(std::get<CsvIndex>(read).records.size(), 1u);
 }
 
 TEST(ReadCsv, TakesHugeCellsAndThousandsOfColumns) {

@@ -1,10 +1,10 @@
-#include "slips/run_picture.hpp"
+#include "slips/row_picture.hpp"
 
 #include <algorithm>
 #include <iterator>
 
 #include "engine/strip_marks.hpp"
-#include "slips/number_text.hpp"
+#include "slips/output_fields.hpp"
 #include "slips/quote_text.hpp"
 
 namespace sprintova::slips {
@@ -18,8 +18,6 @@ constexpr std::size_t kMostTitleCharacters = 32;
 constexpr std::string_view kNameLikeColumns[] = {"date",   "time of day", "track", "venue",
                                                  "event",  "class",       "car",   "vehicle",
                                                  "driver", "name",        "lane",  "round"};
-
-
 
 // The picture runs on a little past the 1/4 mile, so that its mark does
 // not sit on the edge.
@@ -58,10 +56,10 @@ bool IsNameLikeColumn(std::string_view header) {
                      [&](std::string_view name) { return HeaderIs(header, name); });
 }
 
-RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
-                        std::size_t rowNumber, const RowResult& row,
-                        const engine::SimulatedRun& run) {
-  RunPicture picture;
+plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
+                              std::size_t rowNumber, const RowResult& row,
+                              const engine::SimulatedRun& run) {
+  plot::RunPicture picture;
   picture.title = Title(layout, cells, rowNumber, row);
   const std::size_t last = LastStepShown(run);
   picture.endTime = Widened(run.stepTime[last]);
@@ -81,8 +79,7 @@ RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> ce
     if (reading.kind != CellReading::Kind::Number) continue;
     const RecognisedColumn& column = kRecognisedColumns[c];
     const double feet = column.feet;
-    const bool used = row.pair != nullptr && (row.pair->nearMark->feet == column.feet ||
-                                              row.pair->farMark->feet == column.feet);
+    const bool used = row.pair != nullptr && IsTimeOfPair(*row.pair, c);
     if (column.measure == Measure::ElapsedTime) {
       if (used)
         picture.entered.push_back({Widened(reading.value), feet});
@@ -92,7 +89,7 @@ RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> ce
     }
     // A trap speed belongs where the run passes its mark.
     const auto mark = std::find_if(picture.marks.begin(), picture.marks.end(),
-                                   [&](const PassedMark& m) { return m.feet == feet; });
+                                   [&](const plot::PassedMark& m) { return m.feet == feet; });
     if (mark != picture.marks.end())
       picture.measuredSpeed.push_back({mark->time, Widened(reading.value)});
   }

@@ -1,0 +1,15 @@
+#pragma once
+// The pictures drawn with cairo, as SVG or PNG, their bytes handed to the
+// caller's sink: cairo never opens a file of its own.
+
+#include "plot/painter.hpp"
+
+namespace sprintova::plot {
+
+class CairoPainter final : public Painter {
+ public:
+  std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
+                                      const ByteSink& sink) const override;
+};
+
+}  // namespace sprintova::plot

@@ -1,0 +1,37 @@
+#pragma once
+// How a program asks for a picture: in which file format, to which sink its
+// bytes go, and the one interface that a drawing implements. The caller owns
+// the file (or whatever the bytes go to); the drawing only makes the bytes.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "plot/run_picture.hpp"
+
+namespace sprintova::plot {
+
+enum class PictureFormat { Svg, Png };
+
+// The file name's ending for the format: "svg" or "png".
+constexpr const char* PictureExtension(PictureFormat format) {
+  return format == PictureFormat::Svg ? "svg" : "png";
+}
+
+// Takes a picture's bytes, in order, as the drawing makes them. False when
+// they could not be taken: the drawing then stops and fails. The sink knows
+// why (the system's reason) and keeps it for its caller.
+using ByteSink = std::function<bool(std::string_view bytes)>;
+
+class Painter {
+ public:
+  virtual ~Painter() = default;
+
+  // Draws `picture` as `format` into `sink`; nullopt once every byte was
+  // taken, else what went wrong. Called from several threads at once.
+  virtual std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
+                                              const ByteSink& sink) const = 0;
+};
+
+}  // namespace sprintova::plot

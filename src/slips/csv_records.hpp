@@ -1,0 +1,83 @@
+#pragma once
+// A log's text as CSV (RFC 4180): a header row, then records of as many
+// fields. Cells are kept byte for byte: nothing is trimmed, quotes are
+// removed and doubled quotes undone. Blank lines are skipped; a leading
+// UTF-8 byte order mark is dropped.
+//
+// The text is checked in one pass, as it arrives, which finds where each
+// record lies; a record's cells are read from its bytes only when they are
+// wanted, so that a long log is never held as millions of small strings.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sprintova::slips {
+
+// Where one record lies in the text: from `begin` up to `end`, its line end
+// included.
+struct RecordSpan {
+  std::size_t begin = 0, end = 0;
+};
+
+// What makes the text no CSV log, and the line (from 1) where it shows: for
+// an unclosed quote the line on which the quoted field opens, for a record
+// that is too long the line on which it starts.
+struct CsvError {
+  std::size_t line = 0;
+  std::string message;
+};
+
+// The most one record may hold, line breaks inside quotes included. Far
+// beyond any real log (a row of thousands of columns with a cell of a
+// megabyte is a few megabytes), it makes an endless line, such as
+// /dev/zero gives, end with a message rather than with all memory.
+inline constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
+
+// A log's header cells and where its records lie.
+struct CsvIndex {
+  std::vector<std::string> header;
+  std::vector<RecordSpan> records;  // the records after the header
+};
+
+// The one pass over a text that grows as it is read.
+class CsvScanner {
+ public:
+  explicit CsvScanner(std::size_t longestRecord = kLongestRecord);
+  ~CsvScanner();
+  CsvScanner(const CsvScanner&) = delete;
+  CsvScanner& operator=(const CsvScanner&) = delete;
+
+  // `text` is the whole text read so far: what an earlier call was given,
+  // and more after it. The error, once the text is known to be no log.
+  std::optional<CsvError> Feed(std::string_view text);
+  // `text` is complete.
+  std::variant<CsvIndex, CsvError> Finish(std::string_view text);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The pass over a text that is there whole.
+std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text);
+
+// The cells of the record at `span` of `text`, a text that IndexCsv or a
+// CsvScanner has found sound, into `cells`.
+void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells);
+
+// Every record's cells as strings, for a text small enough to be held so
+// (tests read answers back with it). The program itself reads a row's
+// cells only on the worker that answers it.
+struct CsvTable {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;
+};
+
+std::variant<CsvTable, CsvError> ReadCsv(std::string_view text);
+
+}  // namespace sprintova::slips

@@ -1,0 +1,32 @@
+#pragma once
+// The pictures' files: the folder, made before any row is answered, and a
+// file for each estimated row's picture, DIR/row-N.svg (N from 1), which the
+// program opens and writes itself: the drawing only hands it the bytes.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "plot/painter.hpp"
+#include "plot/run_picture.hpp"
+
+namespace sprintova::slips {
+
+struct PictureFiles {
+  std::string folder;
+  plot::PictureFormat format = plot::PictureFormat::Svg;
+  const plot::Painter* painter = nullptr;
+};
+
+// Makes the folder, and its parents, where they are not there yet. Nullopt
+// once it stands, else why not ("Not a directory").
+std::optional<std::string> MakePictureFolder(const std::string& folder);
+
+std::string PicturePath(const PictureFiles& files, std::size_t rowNumber);
+
+// Draws the picture of row `rowNumber` into its file. Nullopt once the file
+// is written, else a message naming the file and what went wrong.
+std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
+                                        const plot::RunPicture& picture);
+
+}  // namespace sprintova::slips

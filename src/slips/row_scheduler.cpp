@@ -1,0 +1,138 @@
+#include "slips/row_scheduler.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace sprintova::slips {
+
+namespace {
+
+// Items are taken a few at a time: one row is a millisecond or two of work,
+// so a batch keeps the shared state out of the way without leaving one
+// worker with a long tail at the end.
+constexpr std::size_t kBatchItems = 8;
+constexpr std::size_t kBatchesAheadPerWorker = 4;
+
+using WorkOn = std::function<void(std::size_t, std::size_t, std::size_t)>;
+using HandOn = std::function<void(std::size_t, std::size_t)>;
+
+std::size_t BatchCount(std::size_t count) { return (count + kBatchItems - 1) / kBatchItems; }
+
+class Batches {
+ public:
+  Batches(std::size_t count, std::size_t ahead, const WorkOn& work)
+      : count_(count), ahead_(ahead), work_(work), done_(BatchCount(count)) {}
+
+  // A worker's loop: take the next batch once the delivery has made room
+  // for it, make its items, say it is done.
+  void Work(std::size_t worker) {
+    for (;;) {
+      std::size_t batch = 0;
+      {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] {
+          return failure_ || next_ == done_.size() || End(next_) <= delivered_ + ahead_;
+        });
+        if (failure_ || next_ == done_.size()) return;
+        batch = next_++;
+      }
+      try {
+        for (std::size_t item = First(batch); item < End(batch); ++item)
+          work_(item, item % ahead_, worker);
+      } catch (...) {
+        Stop(std::current_exception());
+        return;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        done_[batch] = true;
+      }
+      ready_.notify_one();
+    }
+  }
+
+  // Hands on every item in order; false when a worker failed.
+  bool Deliver(const HandOn& deliver) {
+    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_[batch] || failure_; });
+        if (failure_) return false;
+      }
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
+      {
+        std::lock_guard lock(mutex_);
+        delivered_ = End(batch);
+      }
+      room_.notify_all();
+    }
+    return true;
+  }
+
+  // Lets the workers finish early, keeping the first failure.
+  void Stop(std::exception_ptr failure) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = failure;
+    }
+    room_.notify_all();
+    ready_.notify_one();
+  }
+
+  std::exception_ptr failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
+ private:
+  std::size_t First(std::size_t batch) const { return batch * kBatchItems; }
+  std::size_t End(std::size_t batch) const { return std::min(count_, First(batch) + kBatchItems); }
+
+  const std::size_t count_, ahead_;
+  const WorkOn& work_;
+  std::mutex mutex_;
+  std::condition_variable ready_;  // a batch is done, or a worker failed
+  std::condition_variable room_;   // the delivery moved on, or the work stops
+  std::size_t next_ = 0;           // the next batch to take, under mutex_
+  std::size_t delivered_ = 0;      // items handed on, under mutex_
+  std::vector<bool> done_;         // by batch, under mutex_
+  std::exception_ptr failure_;     // under mutex_
+};
+
+}  // namespace
+
+std::size_t WorkersFor(std::size_t count, unsigned jobs) {
+  return std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, BatchCount(count)));
+}
+
+std::size_t ItemsAhead(std::size_t workers) {
+  return std::max<std::size_t>(1, workers) * kBatchesAheadPerWorker * kBatchItems;
+}
+
+namespace scheduling {
+
+void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const WorkOn& work,
+              const HandOn& deliver) {
+  Batches batches(count, ahead, work);
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers);
+    try {
+      for (std::size_t worker = 0; worker < workers; ++worker)
+        threads.emplace_back([&batches, worker] { batches.Work(worker); });
+      batches.Deliver(deliver);
+    } catch (...) {
+      // A thread that could not be started, or a failed delivery (the
+      // output could not be written), ends the work too.
+      batches.Stop(std::current_exception());
+    }
+  }  // every worker joined
+  if (std::exception_ptr failure = batches.failure()) std::rethrow_exception(failure);
+}
+
+}  // namespace scheduling
+
+}  // namespace sprintova::slips

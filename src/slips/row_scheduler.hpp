@@ -1,0 +1,66 @@
+#pragma once
+// Work spread over threads and handed back in order, so that what comes out
+// is the same for any number of workers. What the work makes is the
+// caller's: the scheduler knows only that the items are numbered from 0, and
+// keeps at most a bounded number of finished ones waiting for the delivery.
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace sprintova::slips {
+
+// The threads RunInOrder starts for `count` items and `jobs` asked for: at
+// least one, and no more than there are batches of items to take.
+std::size_t WorkersFor(std::size_t count, unsigned jobs);
+
+// How far the workers may run ahead of the delivery: a few batches each, so
+// that a slow item holds up no worker for long, yet what waits to be handed
+// on stays a few rows a worker, however long the log.
+std::size_t ItemsAhead(std::size_t workers);
+
+namespace scheduling {
+
+// The scheduling itself, apart from the types of the work. `work` makes item
+// `item` into place `slot` on worker `worker` (0 .. workers-1); `deliver`
+// hands on the item in `slot`. No item is made before the one `ahead` items
+// earlier has been handed on, so `slot`, which is `item % ahead`, is free.
+void Schedule(
+    std::size_t count, std::size_t workers, std::size_t ahead,
+    const std::function<void(std::size_t item, std::size_t slot, std::size_t worker)>& work,
+    const std::function<void(std::size_t item, std::size_t slot)>& deliver);
+
+}  // namespace scheduling
+
+// Makes items 0 .. count-1 with `work(item, state)` on up to `jobs` threads,
+// each thread with a State of its own (made on the heap, once, and kept for
+// all its items), and calls `deliver(item, result)` on the calling thread for
+// every item in order, as soon as that item and all before it are made.
+// An exception from `work` or `deliver` stops the workers and reaches the
+// caller once they have stopped.
+template <class State, class Work, class Deliver>
+void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver) {
+  using Result = std::invoke_result_t<Work&, std::size_t, State&>;
+  const std::size_t workers = WorkersFor(count, jobs);
+  const std::size_t ahead = ItemsAhead(workers);
+  std::vector<std::unique_ptr<State>> states(workers);
+  std::vector<std::optional<Result>> slots(std::min(ahead, count));
+  scheduling::Schedule(
+      count, workers, ahead,
+      [&](std::size_t item, std::size_t slot, std::size_t worker) {
+        std::unique_ptr<State>& state = states[worker];
+        if (!state) state = std::make_unique<State>();
+        slots[slot].emplace(work(item, *state));
+      },
+      [&](std::size_t item, std::size_t slot) {
+        deliver(item, *slots[slot]);
+        slots[slot].reset();  // handed on: let it go
+      });
+}
+
+}  // namespace sprintova::slips

@@ -1,0 +1,72 @@
+#include "support/slips_run.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "slips/output_file.hpp"
+#include "slips/slips_program.hpp"
+
+namespace sprintova::test_support {
+
+namespace {
+
+// The answer kept in memory, refusing bytes beyond what the world allows.
+class KeptAnswer final : public slips::AnswerOutput {
+ public:
+  KeptAnswer(SlipsRun& run, std::optional<std::size_t> writable) : run_(run), writable_(writable) {}
+
+  const std::optional<std::string>& error() const override { return error_; }
+  void Write(std::string_view text) override {
+    if (error_) return;
+    if (writable_ && run_.answer.size() + text.size() > *writable_) {
+      error_ = std::strerror(ENOSPC);
+      return;
+    }
+    run_.answer += text;
+  }
+  bool Commit() override {
+    if (error_) return false;
+    run_.committed = true;
+    return true;
+  }
+
+ private:
+  SlipsRun& run_;
+  std::optional<std::size_t> writable_;
+  std::optional<std::string> error_;
+};
+
+}  // namespace
+
+std::variant<std::size_t, std::string> TextSource::Read(std::span<char> buffer) {
+  const std::size_t size = std::min({buffer.size(), chunk_, text_.size()});
+  std::copy_n(text_.data(), size, buffer.data());
+  text_.remove_prefix(size);
+  return size;
+}
+
+slips::Options SlipsOptions(unsigned jobs) {
+  slips::Options options;
+  options.jobs = jobs;
+  return options;
+}
+
+SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const SlipsWorld& world) {
+  SlipsRun run;
+  TextSource input(log);
+  slips::ProgressClock::time_point clock{};
+  run.status = slips::RunSlips(
+      options,
+      slips::ProgramIo{
+          .input = input,
+          .openOutput = [&] { return std::make_unique<KeptAnswer>(run, world.writableBytes); },
+          .standardError = [&](std::string_view text) { run.messages += text; },
+          .standardErrorIsTerminal = world.standardErrorIsTerminal,
+          .now = [&] { return clock += world.tick; },
+          .painter = world.painter,
+      });
+  return run;
+}
+
+}  // namespace sprintova::test_support
