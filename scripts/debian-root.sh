@@ -64,6 +64,10 @@ sprintova_make_root() {
   command -v debootstrap >/dev/null ||
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
   case $archive in https:*) include=(--include=ca-certificates) ;; esac
+  # A root's / is readable by all (mktemp makes folders for its owner only):
+  # apt downloads as its own user.
+  mkdir -p "$dir"
+  chmod 0755 "$dir"
   debootstrap --variant=minbase "${include[@]}" "$suite" "$dir" "$archive" >/dev/null
   cp /etc/resolv.conf "$dir/etc/resolv.conf" 2>/dev/null || true
 }
