@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "console/keys.hpp"
 #include "console/screen.hpp"
@@ -40,6 +41,12 @@ class Backend {
   // Throws away every key typed so far.
   virtual void FlushKeys() = 0;
 
+  // A wait for any key has taken its key. Where keys come a line at a time
+  // (a terminal left in its line mode, which sends nothing before Enter),
+  // the rest of that line goes with the key, so that its Enter answers
+  // nothing else.
+  virtual void AnyKeyTaken() {}
+
   virtual void Bell() = 0;
 
   // The short pause before the final "Hit any key" wait, so that a key
@@ -50,6 +57,11 @@ class Backend {
   // program ends, with the cells as they stand.
   virtual void ScreenCleared(const CellGrid& /*before*/) {}
   virtual void ProgramEnding(const CellGrid& /*last*/, CursorView /*cursor*/) {}
+
+  // Why the screens could not be written, once a write has failed for any
+  // reason but a reader that went away; the program then ends as at the end
+  // of its keys, and says so.
+  virtual std::optional<std::string> OutputFailure() const { return std::nullopt; }
 };
 
 }  // namespace sprintova::console

@@ -145,8 +145,9 @@ KeyText Console::BlockForKey() {
 void Console::WaitForAnyKey() {
   for (;;) {
     CheckBreak();
-    if (!PollKey().empty() || !BlockForKey().empty()) return;
+    if (!PollKey().empty() || !BlockForKey().empty()) break;
   }
+  backend_.AnyKeyTaken();
 }
 
 KeyText Console::WaitForEditorKey() {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "console/file_descriptors.hpp"
+
 namespace sprintova::slips {
 
 namespace {
@@ -61,15 +63,7 @@ void OutputFile::Write(std::string_view text) {
 }
 
 void OutputFile::Flush() {
-  std::string_view left = buffer_;
-  while (!left.empty() && !error_) {
-    const ssize_t wrote = write(fd_, left.data(), left.size());
-    if (wrote < 0) {
-      if (errno != EINTR) Fail();
-      continue;
-    }
-    left.remove_prefix(static_cast<std::size_t>(wrote));
-  }
+  if (!console::WriteAll(fd_, buffer_)) Fail();
   buffer_.clear();
 }
 

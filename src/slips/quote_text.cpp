@@ -1,31 +1,18 @@
 #include "slips/quote_text.hpp"
 
+#include "console/utf8.hpp"
+
 namespace sprintova::slips {
 
 namespace {
 
 constexpr std::size_t kLongestQuote = 40;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = lead < 0x80                   ? 1
-                       : lead >= 0xC2 && lead < 0xE0 ? 2
-                       : lead >= 0xE0 && lead < 0xF0 ? 3
-                       : lead >= 0xF0 && lead < 0xF5 ? 4
-                                                     : 0;
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  // No overlong forms, no surrogates, nothing beyond U+10FFFF.
-  if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) >= 0xA0) ||
-      (lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) >= 0x90))
-    return 0;
-  return length;
+  const console::Utf8Character character = console::DecodeUtf8(text);
+  return character.reading == console::Utf8Reading::Character ? character.length : 0;
 }
 
 }  // namespace
@@ -46,7 +33,7 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && IsContinuationByte(text[kept])) --kept;
+    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
   std::string quoted = "\"";
   for (char c : text.substr(0, kept)) {

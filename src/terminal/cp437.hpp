@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace sprintova::terminal {
 
@@ -15,8 +14,5 @@ char32_t Cp437ToUnicode(std::uint8_t byte);
 // The byte whose glyph is `codePoint`: ASCII stands for itself, anything
 // else is found among the pictures of the control bytes and of 127..255.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
-
-// Appends the UTF-8 encoding of `codePoint` (which must be a scalar value).
-void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace sprintova::terminal

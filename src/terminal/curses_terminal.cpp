@@ -12,7 +12,7 @@
 //   stays readable with the shell's prompt below it. Without an alternate
 //   screen the screen simply stays and the cursor is put below it.
 // - Keys are read from the terminal as bytes and cut into whole keys by
-//   key_bytes.hpp, not by curses, which splits a sequence it does not know
+//   key_decoder.hpp, not by curses, which splits a sequence it does not know
 //   into an Esc and typed text. curses still switches the keypad to the mode
 //   that the description's key strings are written for.
 // - A wait for a key sleeps in poll until a key, a signal or the wake pipe
@@ -46,12 +46,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.hpp"
 #include "terminal/break_signal.hpp"
 #include "terminal/colours.hpp"
 #include "terminal/cp437.hpp"
 #include "terminal/final_screen.hpp"
-#include "terminal/key_bytes.hpp"
-#include "terminal/key_decode.hpp"
+#include "terminal/key_decoder.hpp"
+#include "terminal/terminfo_keys.hpp"
 #include "terminal/locale.hpp"
 #include "terminal/signals.hpp"
 
@@ -244,7 +245,11 @@ void CursesTerminal::SetUpColours() {
   std::string reverse = WithoutPadding(Capability("rev"));
   std::string foreground = Capability("setaf");
   std::string background = Capability("setab");
-  if (has_colors() && start_color() == OK && COLOR_PAIRS > 1)
+  // NO_COLOR, set and not empty, asks for no colours at all: the screen is
+  // drawn as on a terminal without them, bold, reverse and blink kept.
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool coloursWanted = noColour == nullptr || *noColour == '\0';
+  if (coloursWanted && has_colors() && start_color() == OK && COLOR_PAIRS > 1)
     palette_ = COLORS >= 16 ? Palette::Sixteen : Palette::Eight;
   if (foreground.empty() || background.empty()) palette_ = Palette::Mono;
   for (auto& row : pairs_) row.fill(-1);
@@ -270,7 +275,7 @@ void CursesTerminal::SetUpGlyphs() {
     if (!printable) codePoint = U'?';
     glyph_[byte] = static_cast<wchar_t>(codePoint);
     glyphText_[byte].clear();
-    AppendUtf8(glyphText_[byte], codePoint);
+    console::AppendUtf8(glyphText_[byte], codePoint);
   }
 }
 

@@ -1,27 +1,37 @@
 #include "terminal/headless_backend.hpp"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string_view>
 
+#include "console/file_descriptors.hpp"
 #include "terminal/break_signal.hpp"
 #include "terminal/signals.hpp"
 
 namespace sprintova::terminal {
 
+using console::Cell;
 using console::CellGrid;
 using console::CellRow;
-using console::Cell;
 using console::CursorView;
 using console::InputState;
 using console::IsBlank;
 using console::KeyText;
 
-HeadlessBackend::HeadlessBackend(int inputFd, int outputFd, bool keysFromTerminal)
-    : inputFd_(inputFd), outputFd_(outputFd), keysFromTerminal_(keysFromTerminal) {
+KeySource KeySourceOf(int fd) {
+  if (isatty(fd) != 1) return KeySource::File;
+  termios modes{};
+  if (tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) != 0) return KeySource::TerminalLines;
+  return KeySource::Terminal;
+}
+
+HeadlessBackend::HeadlessBackend(int inputFd, int outputFd, KeySource keys, bool outputClosed)
+    : inputFd_(inputFd), outputFd_(outputFd), keys_(keys), outputClosed_(outputClosed) {
   // A reader that has gone away shows as a failed write, which ends the
   // program in good order, rather than as a signal that kills it.
   struct sigaction ignore {};
@@ -54,31 +64,29 @@ std::string ScreenText(const CellGrid& cells) {
 
 void HeadlessBackend::WriteScreen(const CellGrid& cells) {
   written_ = cells;
-  std::string text = ScreenText(cells);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t written = write(outputFd_, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0 && errno == EPIPE) {
-      // Nobody reads any more: the program ends as at the end of its keys,
-      // at its next wait for one.
-      ended_ = true;
-      pending_.clear();
-      return;
-    }
-    if (written <= 0) return;
-    done += static_cast<std::size_t>(written);
-  }
+  if (outputLost_) return;
+  if (outputClosed_) return LoseOutput("standard output is closed");
+  if (console::WriteAll(outputFd_, ScreenText(cells))) return;
+  // Nobody reads any more: no failure of the program's.
+  LoseOutput(errno == EPIPE ? std::nullopt : std::optional<std::string>(std::strerror(errno)));
+}
+
+// The program ends as at the end of its keys, at its next wait for one.
+void HeadlessBackend::LoseOutput(std::optional<std::string> failure) {
+  outputLost_ = true;
+  outputFailure_ = std::move(failure);
+  ended_ = true;
+  pending_.clear();
 }
 
 void HeadlessBackend::WriteFinishedScreen(const CellGrid& cells) {
   if (IsBlank(cells)) return;
-  if (keysFromTerminal_ && cells == written_) return;  // the person has it in front of them
+  if (KeysFromTerminal() && cells == written_) return;  // the person has it in front of them
   WriteScreen(cells);
 }
 
 void HeadlessBackend::Show(const CellGrid& cells, CursorView) {
-  if (keysFromTerminal_ && !IsBlank(cells) && !(cells == written_)) WriteScreen(cells);
+  if (KeysFromTerminal() && !IsBlank(cells) && !(cells == written_)) WriteScreen(cells);
 }
 
 void HeadlessBackend::ScreenCleared(const CellGrid& before) { WriteFinishedScreen(before); }
@@ -95,6 +103,7 @@ bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
     DrainWakePipe(wakeRead_);  // a break: the console takes it next
     return false;
   }
+  // As many bytes as a terminal's line may hold: a line comes in one read.
   char buffer[4096];
   ssize_t count = read(inputFd_, buffer, sizeof buffer);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
@@ -116,9 +125,25 @@ std::optional<KeyText> HeadlessBackend::PollKey(std::chrono::milliseconds wait) 
     bool skip = afterCarriageReturn_ && byte == '\n';
     afterCarriageReturn_ = byte == '\r';
     if (skip) continue;
-    if (byte == '\n' || byte == '\r') return KeyText(1, '\r');
+    lastKeyEndedLine_ = byte == '\n' || byte == '\r';
+    if (lastKeyEndedLine_) return KeyText(1, '\r');
     return KeyText(1, byte);
   }
+}
+
+// A terminal's line comes whole in one read, so the rest of it is among
+// the bytes read; a line pushed out by Ctrl+D without its end is all there
+// is of it.
+void HeadlessBackend::AnyKeyTaken() {
+  if (keys_ != KeySource::TerminalLines || lastKeyEndedLine_) return;
+  const std::size_t end = pending_.find_first_of("\r\n");
+  if (end == std::string::npos) {
+    pending_.clear();
+    return;
+  }
+  afterCarriageReturn_ = pending_[end] == '\r';
+  pending_.erase(0, end + 1);
+  lastKeyEndedLine_ = true;
 }
 
 InputState HeadlessBackend::Input() const {

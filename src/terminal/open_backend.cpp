@@ -7,9 +7,11 @@
 
 namespace sprintova::terminal {
 
-std::unique_ptr<console::Backend> OpenBackend() {
+// /dev/null is no terminal, so a closed standard output is always headless.
+std::unique_ptr<console::Backend> OpenBackend(bool outputClosed) {
   if (std::unique_ptr<console::Backend> terminal = OpenCursesTerminal()) return terminal;
-  return std::make_unique<HeadlessBackend>(STDIN_FILENO, STDOUT_FILENO, isatty(STDIN_FILENO) == 1);
+  return std::make_unique<HeadlessBackend>(STDIN_FILENO, STDOUT_FILENO, KeySourceOf(STDIN_FILENO),
+                                           outputClosed);
 }
 
 }  // namespace sprintova::terminal

@@ -10,6 +10,8 @@
 namespace sprintova::terminal {
 
 // Destroying the backend hands the terminal back exactly as it was found.
-std::unique_ptr<console::Backend> OpenBackend();
+// `outputClosed`: standard output was closed at start (and is /dev/null
+// now), so every screen written there is lost.
+std::unique_ptr<console::Backend> OpenBackend(bool outputClosed);
 
 }  // namespace sprintova::terminal

@@ -2,41 +2,28 @@
 
 #include <charconv>
 
+#include "terminal/pc_key_forms.hpp"
+
 namespace sprintova::terminal {
 
 namespace scan = console::scan;
 using console::KeyText;
-using scan::FunctionKey;
-using scan::Modifier;
 
 namespace {
 
-// A key's scan codes alone and with Shift, Ctrl and Alt; 0 where the PC has
-// no such key.
-struct PcForms {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr PcForms CursorKey(std::uint8_t plain, std::uint8_t ctrl, std::uint8_t alt) {
-  return {plain, plain, ctrl, alt};
-}
-constexpr PcForms Function(int number) {
-  return {FunctionKey(number), FunctionKey(number, Modifier::Shift),
-          FunctionKey(number, Modifier::Ctrl), FunctionKey(number, Modifier::Alt)};
-}
-
-constexpr PcForms kUp = CursorKey(scan::kUp, scan::kCtrlUp, scan::kAltUp);
-constexpr PcForms kDown = CursorKey(scan::kDown, scan::kCtrlDown, scan::kAltDown);
-constexpr PcForms kLeft = CursorKey(scan::kLeft, scan::kCtrlLeft, scan::kAltLeft);
-constexpr PcForms kRight = CursorKey(scan::kRight, scan::kCtrlRight, scan::kAltRight);
-constexpr PcForms kHome = CursorKey(scan::kHome, scan::kCtrlHome, scan::kAltHome);
-constexpr PcForms kEnd = CursorKey(scan::kEnd, scan::kCtrlEnd, scan::kAltEnd);
-constexpr PcForms kPgUp = CursorKey(scan::kPgUp, scan::kCtrlPgUp, scan::kAltPgUp);
-constexpr PcForms kPgDn = CursorKey(scan::kPgDn, scan::kCtrlPgDn, scan::kAltPgDn);
-constexpr PcForms kIns = CursorKey(scan::kIns, scan::kCtrlIns, scan::kAltIns);
-constexpr PcForms kDel = CursorKey(scan::kDel, scan::kCtrlDel, scan::kAltDel);
-constexpr PcForms kCenter = CursorKey(scan::kCenter, scan::kCtrlCenter, 0);
-constexpr PcForms kShiftTab = {scan::kShiftTab, scan::kShiftTab, 0, 0};
+using pc::Function;
+using pc::kCenter;
+using pc::kDel;
+using pc::kDown;
+using pc::kEnd;
+using pc::kHome;
+using pc::kIns;
+using pc::kLeft;
+using pc::kPgDn;
+using pc::kPgUp;
+using pc::kRight;
+using pc::kShiftTab;
+using pc::kUp;
 
 // CSI number ~: the editing block and the function keys (1 and 4 are the
 // vt220's Find and Select, where Home and End sit).
@@ -148,19 +135,6 @@ std::optional<KeyText> SequenceKey(char introducer, std::string_view parameters,
   if (!parsed) return std::nullopt;
   if (introducer == '[' && final == '~') return NumberedSequenceKey(*parsed);
   return LetterSequenceKey(introducer, *parsed, final);
-}
-
-std::optional<std::uint8_t> AltFormOf(std::uint8_t scanCode) {
-  auto altOf = [scanCode](const PcForms& forms) -> std::optional<std::uint8_t> {
-    bool same = forms.plain == scanCode || forms.shift == scanCode || forms.ctrl == scanCode;
-    if (same && forms.alt != 0) return forms.alt;
-    return std::nullopt;
-  };
-  for (const NumberedKey& key : kNumberedKeys)
-    if (std::optional<std::uint8_t> alt = altOf(key.forms)) return alt;
-  for (const LetterKey& key : kLetterKeys)
-    if (std::optional<std::uint8_t> alt = altOf(key.forms)) return alt;
-  return std::nullopt;
 }
 
 }  // namespace sprintova::terminal

@@ -11,7 +11,6 @@
 // Meta), then Ctrl, then Shift. Shift on a cursor or editing key reads as
 // the key alone.
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -24,8 +23,5 @@ namespace sprintova::terminal {
 // a key the PC has no code for, or of no key at all.
 std::optional<console::KeyText> SequenceKey(char introducer, std::string_view parameters,
                                             char final);
-
-// The Alt form of an extended key that has one (Up gives Alt+Up).
-std::optional<std::uint8_t> AltFormOf(std::uint8_t scanCode);
 
 }  // namespace sprintova::terminal

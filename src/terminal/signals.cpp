@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "console/file_descriptors.hpp"
+
 namespace sprintova::terminal {
 
 namespace {
@@ -62,20 +64,10 @@ constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kHeldSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGTSTP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-void WriteAll(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    ssize_t written = write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal that has gone away
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 // Async-signal-safe, as are all that follow: the terminal as endwin leaves it.
 void LeaveTerminal() {
   WriteCursorShapeReset();
-  WriteAll(STDOUT_FILENO, rescue.leave.data(), rescue.leaveLength);
+  WriteToTerminal({rescue.leave.data(), rescue.leaveLength});
 }
 
 // The terminal handed back for good, with the last screen left on it.
@@ -83,7 +75,7 @@ void RestoreTerminalNow() {
   if (!rescue.armed.load() || rescue.restored.exchange(true)) return;
   LeaveTerminal();
   int active = rescue.finalActive.load();
-  WriteAll(STDOUT_FILENO, rescue.finalText[active].data(), rescue.finalLength[active].load());
+  WriteToTerminal({rescue.finalText[active].data(), rescue.finalLength[active].load()});
   PutTerminalModesBack();
 }
 
@@ -186,7 +178,7 @@ void PrepareCursorShapeReset(std::string_view bytes) {
 void NoteCursorShapeChanged() { rescue.shapeChanged.store(true); }
 
 void WriteCursorShapeReset() {
-  if (rescue.shapeChanged.load()) WriteAll(STDOUT_FILENO, rescue.shapeReset.data(), rescue.shapeResetLength);
+  if (rescue.shapeChanged.load()) WriteToTerminal({rescue.shapeReset.data(), rescue.shapeResetLength});
 }
 
 void PublishFinalScreen(std::string_view bytes) {
@@ -264,7 +256,11 @@ bool TakeContinue() { return rescue.continued.exchange(false); }
 
 bool TakeResize() { return rescue.resized.exchange(false); }
 
-void WriteToTerminal(std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+// A terminal that has gone away takes nothing more, and there is nobody
+// left to tell: what it failed to take is dropped.
+void WriteToTerminal(std::string_view bytes) {
+  [[maybe_unused]] const bool written = console::WriteAll(STDOUT_FILENO, bytes);
+}
 
 EndSignalsHeld::EndSignalsHeld() {
   sigset_t held;

@@ -225,6 +225,17 @@ TEST_F(ConsoleTest, KeysArriveInOrderAndAnEndedInputEndsAWait) {
   EXPECT_EQ(EndsWithStatus([&] { console.WaitForAnyKey(); }), 0);
 }
 
+// The backend hears of each wait for any key once it has its key, and of
+// nothing else: where keys come a line at a time, the rest of the line
+// goes with that key.
+TEST_F(ConsoleTest, AWaitForAnyKeyTellsTheBackendItsKeyIsTaken) {
+  backend.Type("x3");
+  console.WaitForAnyKey();
+  EXPECT_EQ(backend.anyKeysTaken, 1);
+  EXPECT_EQ(console.WaitForEditorKey(), "3");
+  EXPECT_EQ(backend.anyKeysTaken, 1);
+}
+
 TEST_F(ConsoleTest, EditorWaitTurnsABreakIntoCtrlC) {
   backend.Break();
   EXPECT_EQ(console.WaitForEditorKey(), "\x03");

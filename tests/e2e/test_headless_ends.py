@@ -63,6 +63,7 @@ class HeadlessEnds(unittest.TestCase):
                               timeout=TIMEOUT)
         self.assertEqual(done.stdout, b"\n\n" + b" " * 8)  # the title's empty rows, then its indent
         self.assertEqual(done.stderr, b"0\n")
+
     def test_waiting_on_an_open_pipe_wakes_up_not_once_and_a_break_ends_it(self):
         program = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.PIPE)
@@ -79,6 +80,53 @@ class HeadlessEnds(unittest.TestCase):
         rows = output.decode("latin-1").split("\n")
         self.assertIn("Hit any key to return to system", rows)
         self.assertTrue(any(row.endswith("*Break*") for row in rows), rows)
+
+
+def run_in_shell(redirections, keys=KEYS):
+    """The program run by bash with `redirections` on its command line:
+    (status, standard output, standard error)."""
+    done = subprocess.run(["bash", "-c", '"$0" ' + redirections, PROGRAM], input=keys,
+                          capture_output=True, timeout=TIMEOUT)
+    return done.returncode, done.stdout, done.stderr
+
+
+class ClosedAndFailingDescriptors(unittest.TestCase):
+    """Descriptors a script may hand the program closed, or one whose writes
+    fail: a closed one is /dev/null from the start, so that the wake pipe
+    never takes the keyboard's number; screens that cannot be written are a
+    failure, said on standard error, except for a reader gone away."""
+
+    def test_a_closed_keyboard_is_the_end_of_the_keys(self):
+        """Once, the wake pipe took descriptor 0 and the program waited on it
+        for ever."""
+        status, output, errors = run_in_shell("<&-")
+        self.assertEqual(status, 0)
+        self.assertEqual(errors, b"")
+        screens = output.decode("latin-1").split("\f\n")
+        self.assertEqual(len(screens), 2, screens)  # the title, left as it stood
+        self.assertIn("Press Any Key To Begin", screens[0])
+
+    def test_screens_that_cannot_be_written_are_a_failure_said_once(self):
+        """Once, every screen was lost and the program ended with status 0
+        and no word."""
+        cases = [
+            (">/dev/full", "sprintova: cannot write the screens: No space left on device\n"),
+            (">&-", "sprintova: cannot write the screens: standard output is closed\n"),
+            ("2>&- >&-", None),  # the message has nowhere to go; the status still tells
+        ]
+        for redirections, message in cases:
+            with self.subTest(redirections=redirections):
+                status, _, errors = run_in_shell(redirections)
+                self.assertEqual(status, 1)
+                if message is not None:
+                    self.assertEqual(errors.decode(), message)
+
+    def test_a_closed_standard_error_changes_nothing_else(self):
+        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
+        status, output, errors = run_in_shell("2>&-")
+        self.assertEqual(status, 0)
+        self.assertEqual(output, expected.stdout)
+        self.assertEqual(errors, b"")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@ Alt with any key, keys the PC does not have and sequences of no key ring
 the bell and type nothing, and a character outside the code page does the
 same."""
 
+import time
+
 import tmux_driver as driver
 from tmux_driver import SprintovaTest
 
@@ -66,6 +68,27 @@ class KeySequences(SprintovaTest):
         terminal.wait_for_row(19, "? 5")
         terminal.keys("C-S-Left")  # Ctrl+Shift+Left is Ctrl+Left, as on the PC
         terminal.wait_until(lambda: terminal.cursor() == (True, 19, 3), "a word to the left")
+        self.assertBreakEnds(terminal)
+
+    def test_esc_a_pause_then_a_digit_are_two_keys(self):
+        """A terminal sends the bytes of one key together; a person who types
+        Esc and then 5 a tenth of a second later means two keys. Once, the
+        test above waited for the erase before typing, so any escape delay
+        passed it."""
+        terminal = self.terminal("esc-pause")
+        recording = terminal.start_recording("esc-pause.bytes")
+        terminal.start(self.program)
+        driver.answer_title(terminal)
+        terminal.type("12")
+        terminal.wait_for_row(19, "? 12")
+        bells = self.bells(recording)
+        terminal.keys("Escape")
+        time.sleep(0.12)  # the pause under test, not a wait for the program
+        terminal.type("5")
+        terminal.wait_until(lambda: terminal.row(19) == "? 5" or self.bells(recording) > bells,
+                            "the digit typed, or the bell of Alt+5")
+        self.assertEqual(terminal.row(19), "? 5")
+        self.assertEqual(self.bells(recording), bells)
         self.assertBreakEnds(terminal)
 
 

@@ -54,9 +54,14 @@ class Kinds(SprintovaTest):
         for term in ("dumb", "sprintova-unknown-terminal"):
             with self.subTest(term=term):
                 terminal = self.start_program("headless-%s" % term[:4], term=term)
-                # The terminal keeps its line discipline: the answers go in
-                # as one line, and each finished screen comes out as text.
-                self.assertAnswerEnds(terminal, " 0")
+                # The terminal keeps its line discipline: each answer goes in
+                # as a line, the title's key with its Enter, and each
+                # finished screen comes out as text.
+                terminal.wait_for_text(driver.TITLE_ROWS[22].strip())
+                terminal.answer(" ")
+                terminal.wait_for_screen(lambda rows: MENU_BLOCK[0] in rows and "?" in rows,
+                                         "the menu and its marker")
+                self.assertAnswerEnds(terminal, "0")
                 self.assertTerminalRestored(terminal)
                 rows = terminal.wait_for_prompt()
                 self.assertFalse(terminal.alternate_screen())
@@ -65,6 +70,50 @@ class Kinds(SprintovaTest):
                 history = terminal.tmux("capture-pane", "-p", "-S", "-60", "-t", "e2e")
                 self.assertIn(driver.TITLE_ROWS[3] + "\n", history)
 
+    def test_in_line_mode_a_key_and_its_enter_answer_one_wait_for_any_key(self):
+        """Once, the Enter after the title's key answered the menu as an empty
+        answer, 0, and the program ended before the menu was seen; the same
+        happened at "Press Any Key To Try Again"."""
+        terminal = self.start_program("dumb-lines", term="dumb")
+        terminal.wait_for_text(driver.TITLE_ROWS[22].strip())
+        for answer, shown in (("x", MENU_BLOCK[0]), ("3", "Enter 60 ft time ?"),
+                              ("1.50", "Enter 1/4 mile time ?"), ("10.00", "Again (Y/N)?")):
+            terminal.answer(answer)
+            rows = terminal.wait_for_text(shown)
+        self.assertTrue(any(":  1/4 mi  :    10.00   :     138.9      :   138.2  :" in row
+                            for row in rows), "\n".join(rows))
+        for answer, shown in (("y", MENU_BLOCK[0]), ("3", "Enter 60 ft time ?"),
+                              ("0.50", "Enter 1/4 mile time ?"),
+                              ("10.00", "Press Any Key To Try Again"), ("x", MENU_BLOCK[0]),
+                              ("4", "Enter 1/8 mile time ?")):
+            terminal.answer(answer)
+            terminal.wait_for_text(shown)
+        terminal.answer("6.42")
+        terminal.wait_for_text("Enter 1/4 mile time ?")
+        terminal.answer("10.00")
+        terminal.wait_for_text("Again (Y/N)?")
+        self.assertAnswerEnds(terminal, "n")
+        self.assertTerminalRestored(terminal)
+
+    def test_no_color_draws_as_a_terminal_without_colours_does(self):
+        for value in ("1", ""):
+            with self.subTest(NO_COLOR=value):
+                terminal = self.start_program("no-color", NO_COLOR=value)
+                driver.answer_title(terminal)
+                shown = driver.run_to_results(terminal)
+                self.assertIn("138.9", shown[12])
+                codes = driver.sgr_codes(terminal.screen_with_colours())
+                if value:
+                    self.assertIn("1", codes)  # the numbers stand out in bold
+                    self.assertFalse(codes & (COLOURS | BRIGHT), sorted(codes))
+                else:  # set but empty is not set
+                    self.assertTrue(codes & BRIGHT, sorted(codes))
+                self.assertAnswerEnds(terminal, "n")
+                self.assertTerminalRestored(terminal)
+                # The screen left behind on the normal screen has no colours either.
+                terminal.wait_for_prompt()
+                codes = driver.sgr_codes(terminal.screen_with_colours())
+                self.assertEqual(bool(codes & (COLOURS | BRIGHT)), not value, sorted(codes))
 
     def test_a_terminal_that_cannot_place_the_cursor_shows_each_screen_before_its_wait(self):
         """Once, such a terminal stayed blank until a key was typed."""

@@ -36,6 +36,7 @@ class TestBackend final : public console::Backend {
   bool TakeBreak() override;
   void FlushKeys() override;
   void Bell() override { ++bells; }
+  void AnyKeyTaken() override { ++anyKeysTaken; }
   void ScreenCleared(const CellGrid& before) override;
   void ProgramEnding(const CellGrid& last, CursorView cursor) override;
 
@@ -44,6 +45,7 @@ class TestBackend final : public console::Backend {
   std::function<void(const KeyText&)> onKey;
 
   int bells = 0;
+  int anyKeysTaken = 0;  // waits for any key that took their key
   int shows = 0;
   CellGrid shown{};
   CursorView shownCursor{};

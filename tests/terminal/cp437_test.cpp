@@ -14,11 +14,10 @@ struct GlyphCase {
 
 TEST(Cp437, BytesShowAsThePcGlyphs) {
   const GlyphCase cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x08, U'\u25D8'}, {0x0D, U'\u266A'},
-      {0x16, U'\u25AC'}, {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},
-      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'},
-      {0x9E, U'\u20A7'}, {0xB3, U'\u2502'}, {0xC9, U'\u2554'}, {0xDB, U'\u2588'},
-      {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x08, U'\u25D8'}, {0x0D, U'\u266A'}, {0x16, U'\u25AC'},
+      {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},
+      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9E, U'\u20A7'}, {0xB3, U'\u2502'}, {0xC9, U'\u2554'},
+      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xE6, U'\u00B5'}, {0xF9, U'\u2219'}, {0xFA, U'\u00B7'},
       {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const GlyphCase& c : cases) EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << int(c.byte);
@@ -28,7 +27,8 @@ TEST(Cp437, BytesShowAsThePcGlyphs) {
 // turn a typed character back into the wrong byte.
 TEST(Cp437, EveryByteButZeroComesBackFromItsGlyph) {
   for (int byte = 1; byte < 256; ++byte) {
-    std::optional<std::uint8_t> back = UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    std::optional<std::uint8_t> back =
+        UnicodeToCp437(Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
     ASSERT_TRUE(back.has_value()) << byte;
     EXPECT_EQ(*back, byte);
   }
@@ -50,22 +50,6 @@ TEST(Cp437, TypedCharactersBecomeTheirByte) {
   EXPECT_EQ(UnicodeToCp437(U'\u00A0'), 0xFF);
   EXPECT_FALSE(UnicodeToCp437(U'\u4E2D').has_value());
   EXPECT_FALSE(UnicodeToCp437(U'\u20AC').has_value());  // the euro sign came after this code page
-}
-
-TEST(Cp437, Utf8Encoding) {
-  const std::pair<char32_t, std::string> cases[] = {
-      {U'A', "A"},
-      {U'\u00E9', "\xC3\xA9"},
-      {U'\u07FF', "\xDF\xBF"},
-      {U'\u0800', "\xE0\xA0\x80"},
-      {U'\u263A', "\xE2\x98\xBA"},
-      {U'\U0001F600', "\xF0\x9F\x98\x80"},
-  };
-  for (const auto& [codePoint, expected] : cases) {
-    std::string out = "<";
-    AppendUtf8(out, codePoint);
-    EXPECT_EQ(out, "<" + expected) << static_cast<std::uint32_t>(codePoint);
-  }
 }
 
 }  // namespace

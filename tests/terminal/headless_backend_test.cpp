@@ -1,5 +1,6 @@
 #include "terminal/headless_backend.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ std::vector<KeyText> KeysOf(const std::string& bytes) {
   close(ends[1]);
   std::vector<KeyText> keys;
   {
-    HeadlessBackend backend(ends[0], -1, false);
+    HeadlessBackend backend(ends[0], -1, KeySource::File);
     while (std::optional<KeyText> key = backend.PollKey(std::chrono::milliseconds{1000}))
       keys.push_back(*key);
     EXPECT_EQ(backend.Input(), console::InputState::Ended);
@@ -48,6 +49,53 @@ TEST(HeadlessBackend, ALineEndOfAnyKindIsOneEnter) {
        {"\x03", "\x1b", std::string(1, '\0'), "\xff"}},
   };
   for (const Case& c : cases) EXPECT_EQ(KeysOf(c.bytes), c.want) << c.name;
+}
+
+// The keys a wait for any key leaves for what comes next, when the bytes
+// arrive in reads of `reads`, from a source of the kind `keys`.
+std::vector<KeyText> KeysAfterAnyKey(KeySource keys, const std::vector<std::string>& reads) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  std::vector<KeyText> left;
+  {
+    HeadlessBackend backend(ends[0], -1, keys);
+    auto send = [&](const std::string& bytes) {
+      EXPECT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    };
+    send(reads[0]);
+    EXPECT_TRUE(backend.PollKey(std::chrono::milliseconds{1000}).has_value());
+    backend.AnyKeyTaken();
+    for (std::size_t i = 1; i < reads.size(); ++i) send(reads[i]);
+    close(ends[1]);
+    while (std::optional<KeyText> key = backend.PollKey(std::chrono::milliseconds{1000}))
+      left.push_back(*key);
+  }
+  close(ends[0]);
+  return left;
+}
+
+// A terminal in its line mode sends a key only with its Enter, the whole
+// line at once: the wait for any key takes that line, so that its Enter
+// does not answer the next question. Once, it answered the menu as 0.
+TEST(HeadlessBackend, AWaitForAnyKeyTakesTheWholeLineOfATerminalInLineMode) {
+  struct Case {
+    const char* name;
+    KeySource keys;
+    std::vector<std::string> reads;
+    std::vector<KeyText> left;
+  } const cases[] = {
+      {"a key and its Enter", KeySource::TerminalLines, {"x\n", "3\n"}, {"3", "\r"}},
+      {"a line of several keys", KeySource::TerminalLines, {"xyz\n", "3\n"}, {"3", "\r"}},
+      {"ended by CR LF", KeySource::TerminalLines, {"x\r\n3"}, {"3"}},
+      {"Enter alone is the whole line", KeySource::TerminalLines, {"\n3\n"}, {"3", "\r"}},
+      {"pushed out by Ctrl+D, without its end",
+       KeySource::TerminalLines,
+       {"x", "3\n"},
+       {"3", "\r"}},
+      {"a pipe: each byte one key", KeySource::File, {"x\n3\n"}, {"\r", "3", "\r"}},
+      {"a terminal sending keys as typed", KeySource::Terminal, {"x\n3"}, {"\r", "3"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeysAfterAnyKey(c.keys, c.reads), c.left) << c.name;
 }
 
 TEST(ScreenText, WritesTwentyFiveRowsWithoutTrailingBlanksThenAFormFeedLine) {
@@ -83,7 +131,7 @@ struct Pipe {
 TEST(HeadlessBackend, ABreakJustBeforeTheWaitEndsIt) {
   Pipe keys;
   Pipe screens;
-  HeadlessBackend backend(keys.read(), screens.write(), false);
+  HeadlessBackend backend(keys.read(), screens.write(), KeySource::File);
   std::raise(SIGINT);
   std::promise<void> waitEnded;
   std::thread lateKey([&keys, ended = waitEnded.get_future()] {
@@ -113,12 +161,44 @@ console::CellGrid ScreenSaying(char c) {
   return cells;
 }
 
+// Screens that cannot be written end the program at its next wait, as the
+// end of its keys does; only a reader that went away is no failure. Once,
+// every screen was lost and the program said nothing.
+TEST(HeadlessBackend, AFailedWriteEndsTheKeysAndSaysWhy) {
+  Pipe keys;
+  ASSERT_EQ(::write(keys.write(), "x", 1), 1);
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  {
+    HeadlessBackend backend(keys.read(), full, KeySource::File);
+    EXPECT_EQ(backend.OutputFailure(), std::nullopt);
+    backend.ScreenCleared(ScreenSaying('T'));
+    EXPECT_EQ(backend.Input(), console::InputState::Ended);
+    EXPECT_EQ(backend.OutputFailure(), std::optional<std::string>("No space left on device"));
+  }
+  close(full);
+
+  Pipe unread;
+  Pipe::CloseEnd(unread.read());
+  HeadlessBackend gone(keys.read(), unread.write(), KeySource::File);
+  gone.ScreenCleared(ScreenSaying('T'));
+  EXPECT_EQ(gone.Input(), console::InputState::Ended);
+  EXPECT_EQ(gone.OutputFailure(), std::nullopt);
+
+  Pipe screens;
+  HeadlessBackend closed(keys.read(), screens.write(), KeySource::File, true);
+  closed.ScreenCleared(ScreenSaying('T'));
+  EXPECT_EQ(closed.Input(), console::InputState::Ended);
+  EXPECT_EQ(closed.OutputFailure(), std::optional<std::string>("standard output is closed"));
+  EXPECT_EQ(Written(screens), "");
+}
+
 // A person at a dumb terminal used to see nothing until a screen was
 // cleared: the screen now goes out before each wait, once.
 TEST(HeadlessBackend, KeysFromATerminalSeeEachScreenBeforeTheWait) {
   Pipe keys;
   Pipe screens;
-  HeadlessBackend backend(keys.read(), screens.write(), true);
+  HeadlessBackend backend(keys.read(), screens.write(), KeySource::Terminal);
   const console::CellGrid title = ScreenSaying('T');
   const console::CellGrid menu = ScreenSaying('M');
   backend.Show(console::CellGrid{}, {});  // nothing on it yet
@@ -133,7 +213,7 @@ TEST(HeadlessBackend, KeysFromATerminalSeeEachScreenBeforeTheWait) {
 TEST(HeadlessBackend, KeysFromAPipeSeeOnlyFinishedScreens) {
   Pipe keys;
   Pipe screens;
-  HeadlessBackend backend(keys.read(), screens.write(), false);
+  HeadlessBackend backend(keys.read(), screens.write(), KeySource::File);
   const console::CellGrid title = ScreenSaying('T');
   backend.Show(title, {});
   backend.ScreenCleared(title);

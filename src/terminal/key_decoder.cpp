@@ -1,10 +1,13 @@
-#include "terminal/key_bytes.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
+#include "console/utf8.hpp"
+#include "terminal/alt_keys.hpp"
+#include "terminal/cp437.hpp"
 #include "terminal/sequence_keys.hpp"
 
 namespace sprintova::terminal {
@@ -39,66 +42,21 @@ struct Character {
   char32_t codePoint = 0;
 };
 
-bool IsContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
-// One UTF-8 character. A malformed one is taken up to the first byte that
-// cannot belong to it, so that what follows is read afresh.
-Character DecodeUtf8(std::string_view bytes, bool complete) {
-  std::uint8_t lead = Byte(bytes, 0);
-  if (lead < 0x80) return {KeyReading::Key, 1, lead};
-  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 0;
-  if (length == 0) {
-    std::size_t stray = 1;
-    while (stray < bytes.size() && IsContinuation(Byte(bytes, stray))) ++stray;
-    return {KeyReading::NotAKey, stray};
-  }
-  char32_t codePoint = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return {complete ? KeyReading::NotAKey : KeyReading::Unfinished, i};
-    if (!IsContinuation(Byte(bytes, i))) return {KeyReading::NotAKey, i};
-    codePoint = (codePoint << 6) | (Byte(bytes, i) & 0x3F);
-  }
-  bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  if (overlong || surrogate || codePoint > 0x10FFFF) return {KeyReading::NotAKey, length};
-  return {KeyReading::Key, length, codePoint};
-}
-
+// Half a character waits for the rest until the bytes stand complete; a
+// malformed one is taken up to the first byte that cannot belong to it, so
+// that what follows is read afresh.
 Character DecodeCharacter(std::string_view bytes, bool utf8, bool complete) {
   if (!utf8) return {KeyReading::Key, 1, Byte(bytes, 0)};
-  return DecodeUtf8(bytes, complete);
-}
-
-// Alt with a key that types `character`, on the US keyboard that the PC's
-// codes were made for: Shift changes nothing once Alt is held.
-std::optional<KeyText> AltWith(char32_t character) {
-  if (std::optional<KeyText> key = AltKey(character)) return key;
-  constexpr std::pair<std::string_view, std::uint8_t> kKeys[] = {
-      {"\r", scan::kAltEnter},      {"\b\x7F", scan::kAltBackspace}, {"\t", scan::kAltTab},
-      {"\x1B", scan::kAltEsc},      {"[{", scan::kAltLeftBracket},   {"]}", scan::kAltRightBracket},
-      {";:", scan::kAltSemicolon},  {"'\"", scan::kAltQuote},        {"`~", scan::kAltBackquote},
-      {"\\|", scan::kAltBackslash}, {",<", scan::kAltComma},         {".>", scan::kAltPeriod},
-      {"/?", scan::kAltSlash},      {"_", scan::kAltMinus},          {"+", scan::kAltEquals},
-  };
-  for (const auto& [characters, code] : kKeys)
-    if (character < 128 && characters.find(static_cast<char>(character)) != std::string_view::npos)
-      return ExtendedKey(code);
-  constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
-  std::size_t digit =
-      character < 128 ? kShiftedDigits.find(static_cast<char>(character)) : std::string_view::npos;
-  if (digit != std::string_view::npos) return ExtendedKey(scan::AltDigit(static_cast<int>(digit)));
-  return std::nullopt;
-}
-
-// The Alt form of a key already decoded: for Esc before a whole sequence.
-std::optional<KeyText> WithAlt(const KeyText& key) {
-  if (key.size() == 1) return AltWith(static_cast<unsigned char>(key[0]));
-  std::optional<std::uint8_t> alt = AltFormOf(static_cast<std::uint8_t>(key[1]));
-  if (!alt) return std::nullopt;
-  return ExtendedKey(*alt);
+  const console::Utf8Character character = console::DecodeUtf8(bytes);
+  switch (character.reading) {
+    case console::Utf8Reading::Character:
+      return {KeyReading::Key, character.length, character.codePoint};
+    case console::Utf8Reading::Cut:
+      return {complete ? KeyReading::NotAKey : KeyReading::Unfinished, character.length};
+    case console::Utf8Reading::Malformed:
+      break;
+  }
+  return {KeyReading::NotAKey, character.length};
 }
 
 // ---------------------------------------------------------------------------
@@ -150,7 +108,7 @@ DecodedKey DecodeControlSequence(std::string_view bytes, bool complete) {
   if (!extent.ended) {
     if (!complete) return Unfinished();
     // Esc and a bracket or an O and nothing after them were Alt with that key.
-    if (bytes.size() == 2) return KeyOrNot(2, AltWith(static_cast<unsigned char>(bytes[1])));
+    if (bytes.size() == 2) return KeyOrNot(2, AltFormOf(static_cast<char32_t>(bytes[1])));
     return NotAKey(bytes.size());
   }
   if (extent.broken) return NotAKey(extent.end);
@@ -179,12 +137,28 @@ DecodedKey DecodeKey(std::string_view bytes, const KeySequences& named, bool utf
     DecodedKey inner = DecodeKey(bytes.substr(1), named, utf8, complete);
     if (inner.reading == KeyReading::Unfinished) return Unfinished();
     if (inner.reading == KeyReading::NotAKey) return NotAKey(1 + inner.length);
-    return KeyOrNot(1 + inner.length, WithAlt(inner.key));
+    return KeyOrNot(1 + inner.length, AltFormOf(inner.key));
   }
   Character character = DecodeCharacter(bytes.substr(1), utf8, complete);
   if (character.reading == KeyReading::Unfinished) return Unfinished();
   if (character.reading == KeyReading::NotAKey) return NotAKey(1 + character.length);
-  return KeyOrNot(1 + character.length, AltWith(character.codePoint));
+  return KeyOrNot(1 + character.length, AltFormOf(character.codePoint));
+}
+
+std::optional<KeyText> CharacterKey(char32_t character) {
+  switch (character) {
+    case U'\0':
+      return ExtendedKey(scan::kCtrlAt);
+    case U'\r':
+      return KeyText(1, '\r');
+    case 127:
+      return KeyText(1, '\b');
+    default:
+      break;
+  }
+  std::optional<std::uint8_t> byte = UnicodeToCp437(character);
+  if (!byte) return std::nullopt;
+  return KeyText(1, static_cast<char>(*byte));
 }
 
 }  // namespace sprintova::terminal

@@ -1,4 +1,4 @@
-#include "terminal/key_bytes.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ void ExpectDecoded(const ByteCase& c, const KeySequences& named, bool utf8 = tru
   }
 }
 
-TEST(KeyBytes, CharactersInUtf8) {
+TEST(KeyDecoder, CharactersInUtf8) {
   const ByteCase cases[] = {
       {"a", kKey, 1, "a"},
       {"ab", kKey, 1, "a"},
@@ -93,7 +93,7 @@ TEST(KeyBytes, CharactersInUtf8) {
   for (const ByteCase& c : cases) ExpectDecoded(c, XtermSequences());
 }
 
-TEST(KeyBytes, CharactersInAnEightBitSet) {
+TEST(KeyDecoder, CharactersInAnEightBitSet) {
   const ByteCase cases[] = {
       {"\xE9", kKey, 1, "\x82"},  // é in ISO 8859-1
       {"\xA4", kNotAKey, 1},      // its currency sign, which the code page lacks
@@ -103,7 +103,7 @@ TEST(KeyBytes, CharactersInAnEightBitSet) {
 
 // Each sequence is one key, parameters and all; a key held with several
 // modifiers is the PC key of the strongest (Alt, then Ctrl, then Shift).
-TEST(KeyBytes, ControlSequencesAreReadWhole) {
+TEST(KeyDecoder, ControlSequencesAreReadWhole) {
   const ByteCase cases[] = {
       {"\033[A", kKey, 3, Extended(scan::kUp)},
       {"\033OA", kKey, 3, Extended(scan::kUp)},
@@ -166,7 +166,7 @@ TEST(KeyBytes, ControlSequencesAreReadWhole) {
 // Esc before a key is Alt with it; every Alt combination the PC has is its
 // extended key, and the rest are no key. A lone Esc is Esc only once
 // nothing has followed it within the delay.
-TEST(KeyBytes, EscBeforeAKeyIsAlt) {
+TEST(KeyDecoder, EscBeforeAKeyIsAlt) {
   const ByteCase cases[] = {
       {"\033", kUnfinished, 0},
       {"\033", kKey, 1, "\x1B", true},
@@ -202,7 +202,7 @@ TEST(KeyBytes, EscBeforeAKeyIsAlt) {
 // What the terminal's description names comes first: the Linux console's
 // F1 and Shift+Tab, a vt100's keypad keys, which xterm's scheme reads
 // otherwise.
-TEST(KeyBytes, TheDescriptionsSequencesComeFirst) {
+TEST(KeyDecoder, TheDescriptionsSequencesComeFirst) {
   const KeySequences described = KnownSequences([](std::string_view capability) {
     if (capability == "kf1") return "\033[[A"s;
     if (capability == "kcbt") return "\033\t"s;
@@ -219,6 +219,30 @@ TEST(KeyBytes, TheDescriptionsSequencesComeFirst) {
       {"\033[[", kUnfinished, 0},
   };
   for (const ByteCase& c : cases) ExpectDecoded(c, described);
+}
+
+TEST(CharacterKey, CharactersBecomeOneByte) {
+  const std::pair<char32_t, KeyText> cases[] = {
+      {U'a', "a"s},
+      {U'\r', "\r"s},
+      {U'\n', "\n"s},  // Ctrl+J, not Enter
+      {U'\x7F', "\b"s},
+      {U'\b', "\b"s},
+      {U'\t', "\t"s},
+      {U'\x1B', "\x1B"s},
+      {U'\x1C', "\x1C"s},
+      {U'\x16', "\x16"s},
+      {U'\0', Extended(scan::kCtrlAt)},
+      {U'\u00E9', "\x82"s},
+      {U'\u2591', "\xB0"s},
+      {U'\u263A', "\x01"s},
+  };
+  for (const auto& [character, expected] : cases) {
+    std::optional<KeyText> key = CharacterKey(character);
+    ASSERT_TRUE(key.has_value()) << static_cast<std::uint32_t>(character);
+    EXPECT_EQ(*key, expected) << static_cast<std::uint32_t>(character);
+  }
+  EXPECT_FALSE(CharacterKey(U'\u4E2D').has_value());
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 // are. Until then a sequence that has not ended is Unfinished.
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/keys.hpp"
-#include "terminal/key_decode.hpp"
+#include "terminal/terminfo_keys.hpp"
 
 namespace sprintova::terminal {
 
@@ -35,5 +36,11 @@ struct DecodedKey {
 // `utf8` says how characters outside ASCII arrive; without it each byte
 // is one character of ISO 8859-1, whose code points are its bytes.
 DecodedKey DecodeKey(std::string_view bytes, const KeySequences& named, bool utf8, bool complete);
+
+// The key for a character the terminal delivered as text: ASCII as it is,
+// Enter as 13, the Unix erase character (127) as Backspace, Ctrl+@ as the
+// extended key 3, and other characters as their code-page byte where the
+// code page has one.
+std::optional<console::KeyText> CharacterKey(char32_t character);
 
 }  // namespace sprintova::terminal

@@ -1,0 +1,74 @@
+#include "dialogue/command_line.hpp"
+
+#include <string_view>
+
+#ifndef SPRINTOVA_VERSION
+#error "SPRINTOVA_VERSION must name the project's version"
+#endif
+
+namespace sprintova::dialogue {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: sprintova [--help | --version]\n"
+    "\n"
+    "Estimates how a whole drag-strip run went from two elapsed times of it, in a\n"
+    "full screen of 80 x 25 cells. Any key leaves the title screen; at the menu\n"
+    "type 1 to 4 for the pair of timing points (0 quits) and Enter, then the two\n"
+    "times in seconds, each with Enter. The results screen asks \"Again (Y/N)\".\n"
+    "\n"
+    "Keys: Left, Right, Home, End, Ctrl+Left and Ctrl+Right (a word), Ins (insert\n"
+    "mode), Del, Backspace, Esc (erase the line), Ctrl+End (erase to its end), Tab\n"
+    "and Enter; Ctrl+T shows a row of key help, and Ctrl+C breaks off.\n"
+    "\n"
+    "Headless: when standard input or output is not a terminal, or the terminal\n"
+    "cannot place its cursor, each byte of standard input is one key (a line end\n"
+    "is Enter) and each finished screen goes to standard output as 25 lines and a\n"
+    "line holding a form feed:\n"
+    "    printf ' 3\\n1.50\\n10.00\\nn\\n' | sprintova\n"
+    "\n"
+    "NO_COLOR set and not empty draws the screen without colours.\n"
+    "Exit status: 0 after every end of the program's own, 1 when the screens\n"
+    "could not be written, 2 for an argument it does not know.\n"
+    "\n"
+    "The manual: man sprintova\n";
+
+// An argument as a message quotes it: bytes that would move the cursor or
+// change the terminal's state show as '?'.
+std::string Quoted(std::string_view argument) {
+  std::string quoted = "'";
+  for (char c : argument) {
+    const auto byte = static_cast<unsigned char>(c);
+    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
+  }
+  return quoted + "'";
+}
+
+CommandLine Refused(std::string_view argument) {
+  const bool option = argument.size() > 1 && argument[0] == '-';
+  CommandLine line;
+  line.err = std::string("sprintova: ") + (option ? "unknown option " : "unexpected argument ") +
+             Quoted(argument) + "\nsprintova: try --help for the usage\n";
+  line.status = kBadUsage;
+  return line;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  line.run = argc <= 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument != "--help" && argument != "-h" && argument != "--version")
+      return Refused(argument);
+  }
+  if (line.run) return line;
+  // Every argument is known: the first says what to answer.
+  const std::string_view first = argv[1];
+  line.out = first == "--version" ? "sprintova " SPRINTOVA_VERSION "\n" : std::string(kHelp);
+  return line;
+}
+
+}  // namespace sprintova::dialogue

@@ -1,0 +1,80 @@
+"""Both man pages as a reader sees them: rendered by groff, as man renders
+them, the texts that matter come out exactly as meant. The pages are
+written in scdoc, whose markup can slip silently: underscores make
+underlining (`err_<column>` once came out as `err__column_`), and a line
+that starts with a dot is a roff request (`...` once lost a dot)."""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+GROFF = sys.argv.pop(1) if len(sys.argv) > 2 else "groff"
+PAGES = sys.argv.pop(1) if len(sys.argv) > 1 else "build/doc"
+
+# Each page's texts, as they must read once rendered (runs of blanks and
+# line ends are one blank).
+TEXTS = {
+    "sprintova.1": [
+        "sprintova [--help | --version]",
+        "1 60 ft and 330 ft 2 60 ft and 1/8 mile 3 60 ft and 1/4 mile 4 1/8 mile and 1/4 mile 0 quit",
+        '"Values NOT within reasonable range for calculation..."',
+        "--help, -h Print a short usage",
+        '"sprintova 1.6.0"',
+        "Ctrl+Left, Ctrl+Right",
+        'the program shows "*Break*"',
+        "(TERM=dumb, or a TERM with no terminfo entry)",
+        '("Press Any Key To Begin", "Press Any Key To Try Again") takes the whole line, Enter included',
+        "NO_COLOR Set and not empty",
+        "128+n Ended by signal n",
+        "printf ' 0\\n' | sprintova",
+        "printf ' 3\\n1.50\\n10.00\\nn\\n' | sprintova | tail -n 26",
+        "SEE ALSO sprintova-slips(1)",
+    ],
+    "sprintova-slips.1": [
+        "sprintova-slips [OPTIONS] [FILE]",
+        "-o, --output FILE",
+        "--pair auto|60-330|60-660|60-1320|660-1320",
+        "--plot DIR Also draw each estimated row, as DIR/row-N.svg",
+        "60ft (also 60 ft, 60, 60')",
+        "1320mph (also 1320 mph, 1/4 mph, quarter mph, 1/4 mile mph, mph)",
+        "est_60ft, est_60ft_mph, ... est_g60, est_ratio",
+        "(with est_660ft_trap)",
+        "(est_0_15 ...)",
+        "err_<column> For each recognised column",
+        "(the err_ names that have values)",
+        "cat log.csv | sprintova-slips --pair 60-1320 -j 4 -",
+        "2024-05-04,Santa Pod,1.85,8.05,86.1,12.60,107.2",
+        "SEE ALSO sprintova(1)",
+    ],
+}
+
+
+def rendered(page):
+    """The page as plain text, tables through tbl as man does, in one line;
+    words are not broken at the line ends, so that each text is whole."""
+    done = subprocess.run([GROFF, "-t", "-man", "-rHY=0", "-Tutf8", "-P-cbou",
+                           os.path.join(PAGES, page)], capture_output=True, check=True)
+    return re.sub(r"\s+", " ", done.stdout.decode("utf-8"))
+
+
+class ManPages(unittest.TestCase):
+    def test_the_texts_that_matter_read_as_meant(self):
+        for page, texts in TEXTS.items():
+            text = rendered(page)
+            for wanted in texts:
+                with self.subTest(page=page, text=wanted):
+                    self.assertIn(wanted, text)
+
+    def test_no_markup_slips_through(self):
+        for page in TEXTS:
+            text = rendered(page)
+            with self.subTest(page=page):
+                self.assertNotIn("__", text)  # an underscore that began or ended underlining
+                self.assertIsNone(re.search(r"\bT\{|\bT\}", text))  # a table tbl never saw
+                self.assertIsNone(re.search(r"(?<![.\w])\.\.(?![.\w])", text))  # a lost dot
+
+
+if __name__ == "__main__":
+    unittest.main()
