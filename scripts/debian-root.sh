@@ -57,12 +57,17 @@ sprintova_debian_suite() {
   (. /etc/os-release && echo "${VERSION_CODENAME:-}")
 }
 
+# debootstrap, installed when missing; fails when it cannot be.
+sprintova_have_debootstrap() {
+  command -v debootstrap >/dev/null && return 0
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
+}
+
 # Makes a minimal root in DIR (which must not exist or be empty):
 #   sprintova_make_root DIR ARCHIVE SUITE
 sprintova_make_root() {
   local dir=$1 archive=$2 suite=$3 include=()
-  command -v debootstrap >/dev/null ||
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null
+  sprintova_have_debootstrap
   case $archive in https:*) include=(--include=ca-certificates) ;; esac
   # A root's / is readable by all (mktemp makes folders for its owner only):
   # apt downloads as its own user.
