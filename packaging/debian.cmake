@@ -15,6 +15,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# which cpack runs on the binaries: file to tell them apart, dpkg-shlibdeps
+# for the libraries they need.
+sprintova_require(file find_program SPRINTOVA_FILE_PROGRAM file)
+sprintova_require(dpkg-dev find_program SPRINTOVA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

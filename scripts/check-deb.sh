@@ -2,11 +2,13 @@
 # Builds the Debian package and installs it on a fresh Debian root, as a
 # user of the package would: apt-get install, then both programs from the
 # PATH and the man page. Needs root (debootstrap, chroot) and the Debian
-# archive.
+# archive that this machine's apt uses.
 #   scripts/check-deb.sh [FRESH_ROOT]
-# FRESH_ROOT: an unused root made by debootstrap; by default one is made.
+# FRESH_ROOT: an unused minimal root of this machine's release (.ci/run
+# gives one); by default one is made with debootstrap, and removed after.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$SPRINTOVA_ROOT/scripts/debian-root.sh"
 sprintova_install_missing
 [ "$(id -u)" -eq 0 ] || { echo "check-deb.sh: run as root (debootstrap, chroot)" >&2; exit 2; }
 
@@ -17,14 +19,15 @@ package=$(ls "$SPRINTOVA_ROOT"/build-package/sprintova_*.deb)
 
 root=${1:-}
 if [ -z "$root" ]; then
-  command -v debootstrap >/dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap
-  root=$(mktemp -d /tmp/sprintova-debian-XXXXXX)
-  debootstrap --variant=minbase "$(. /etc/os-release && echo "$VERSION_CODENAME")" "$root" \
-    http://deb.debian.org/debian >/dev/null
+  archive=$(sprintova_debian_archive)
+  [ -n "$archive" ] || { echo "check-deb.sh: no Debian archive in this machine's apt sources" >&2; exit 2; }
+  root=$(mktemp -d /var/tmp/sprintova-debian-XXXXXX)
+  trap 'sprintova_remove_root "$root"' EXIT
+  sprintova_make_root "$root" "$archive" "$(sprintova_debian_suite)"
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 cp "$package" "$root/tmp/"
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+in_root() { sprintova_in_root "$root" "$@"; }
 
 in_root apt-get update -qq
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "/tmp/$(basename "$package")" \
@@ -35,4 +38,4 @@ printf 'date,60ft,1320ft\n2024-05-04,1.50,10.00\n' | in_root sprintova-slips - |
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db >/dev/null
 in_root env MANPAGER=cat man sprintova | grep -q 'estimate a whole drag-strip run'
 in_root env MANPAGER=cat man sprintova-slips | grep -q 'EXIT STATUS'
-echo "check-deb.sh: $(basename "$package") installs and runs on a fresh Debian root ($root)"
+echo "check-deb.sh: $(basename "$package") installs and runs on a fresh Debian root"

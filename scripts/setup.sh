@@ -3,9 +3,11 @@
 # when all of it is there already. Sourced by start.sh and test.sh.
 set -euo pipefail
 
-sprintova_packages=(g++ clang cmake make libncurses-dev libgtest-dev libgmock-dev
-                    libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev
-                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev pkgconf)
+# Everything a configure, build and test of every target needs on a minimal
+# Debian (debootstrap --variant=minbase): .ci/run checks that on a fresh root.
+sprintova_packages=(g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
+                    libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev file
+                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev)
 
 sprintova_install_missing() {
   local missing=()
@@ -32,8 +34,10 @@ sprintova_build() {
     target=(--target "$2")
     shift 2
   fi
+  local start=$SECONDS
   cmake -S "$SPRINTOVA_ROOT" -B "$SPRINTOVA_ROOT/$dir" "$@" >/dev/null
   cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)" "${target[@]}"
+  echo "$dir: configured and built in $((SECONDS - start)) s on $(nproc) processors" >&2
 }
 
 SPRINTOVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
