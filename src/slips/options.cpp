@@ -52,6 +52,14 @@ std::map<std::string, const engine::TimingPair*> PairChoices() {
   return choices;
 }
 
+// An empty path names no file: a script whose variable was never set must
+// not have its answer written nowhere and be told it succeeded.
+const CLI::Validator kSomePath(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no file") : std::string();
+    },
+    "", "PATH");
+
 std::vector<std::string> PairOptionValues(const std::vector<std::string>& pairNames) {
   std::vector<std::string> values{"auto"};
   values.insert(values.end(), pairNames.begin(), pairNames.end());
@@ -83,9 +91,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.get_formatter()->column_width(26);
   app.set_help_flag("-h,--help", "this help");
   app.add_option("FILE", options.input, "CSV log with a header row; - or none: standard input")
+      ->check(kSomePath)
       ->option_text(" ");
   app.add_option("-o,--output", options.output,
                  "write the answer here once complete (default: stdout)")
+      ->check(kSomePath)
       ->option_text("FILE");
   app.add_option("--format", format, "output format (default: csv)")
       ->check(CLI::IsMember({"csv", "json"}))
@@ -94,6 +104,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
   app.add_option("--plot", options.plotFolder, "also draw each estimated row, as DIR/row-N.svg")
+      ->check(kSomePath)
       ->option_text("DIR");
   app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
       ->check(CLI::IsMember({"svg", "png"}))
