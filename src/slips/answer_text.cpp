@@ -12,14 +12,17 @@ LogPlan PlanLog(LogLayout layout, const engine::TimingPair* fixedPair, OutputFor
   plan.fixedPair = fixedPair;
   plan.format = format;
   plan.errorColumns = ErrorColumns(plan.layout, fixedPair);
-  if (format == OutputFormat::Json) plan.jsonKeys = JsonInputKeys(plan.layout);
+  if (format == OutputFormat::Json)
+    plan.jsonKeys = JsonInputKeys(plan.layout);
+  else
+    plan.csvAddedNames = AddedColumnNames(plan.layout.header, plan.errorColumns);
   return plan;
 }
 
 std::string OutputPrologue(const LogPlan& plan) {
   if (plan.format == OutputFormat::Json) return std::string(JsonPrologue());
   std::string header;
-  AppendCsvHeader(header, plan.layout, plan.errorColumns);
+  AppendCsvHeader(header, plan.layout, plan.csvAddedNames);
   return header;
 }
 

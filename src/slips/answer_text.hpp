@@ -19,8 +19,9 @@ struct LogPlan {
   LogLayout layout;
   const engine::TimingPair* fixedPair = nullptr;  // null: --pair auto
   OutputFormat format = OutputFormat::Csv;
-  std::vector<std::size_t> errorColumns;  // for the CSV header and rows
-  std::vector<std::string> jsonKeys;      // for the JSON "input" objects
+  std::vector<std::size_t> errorColumns;   // for the CSV header and rows
+  std::vector<std::string> csvAddedNames;  // for the CSV header
+  std::vector<std::string> jsonKeys;       // for the JSON "input" objects
 };
 
 LogPlan PlanLog(LogLayout layout, const engine::TimingPair* fixedPair, OutputFormat format);

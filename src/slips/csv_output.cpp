@@ -40,15 +40,13 @@ void AppendCsvField(std::string& out, std::string_view field) {
 }
 
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::size_t>& errorColumns) {
+                     const std::vector<std::string>& addedNames) {
   for (std::size_t i = 0; i < layout.header.size(); ++i) {
     if (i > 0) out += ',';
     AppendCsvField(out, layout.header[i]);
   }
   // A log always has a header cell, so every added name follows a comma.
-  for (std::string_view name : {"pair", "status", "note"}) AppendSeparated(out, name);
-  for (const std::string& name : EstimateColumnNames()) AppendSeparated(out, name);
-  for (std::size_t recognised : errorColumns) AppendSeparated(out, ErrorColumnName(recognised));
+  for (const std::string& name : addedNames) AppendSeparated(out, name);
   out += '\n';
 }
 

@@ -17,8 +17,10 @@ namespace sprintova::slips {
 // it: a comma, quote or line break inside, or a blank at either end.
 void AppendCsvField(std::string& out, std::string_view field);
 
+// The log's own header cells, then the names of the added columns
+// (AddedColumnNames).
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::size_t>& errorColumns);
+                     const std::vector<std::string>& addedNames);
 
 // An unreached figure is an empty field.
 void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
