@@ -1,9 +1,14 @@
 #include "slips/row_scheduler.hpp"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace sprintova::slips {
@@ -51,6 +56,16 @@ class Batches {
         done_[batch] = true;
       }
       ready_.notify_one();
+    }
+  }
+
+  // Makes and hands on every item on the calling thread alone, as worker 0,
+  // for when no other thread could be started.
+  void WorkAndDeliver(const HandOn& deliver) {
+    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+      for (std::size_t item = First(batch); item < End(batch); ++item)
+        work_(item, item % ahead_, 0);
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
     }
   }
 
@@ -102,6 +117,28 @@ class Batches {
   std::exception_ptr failure_;     // under mutex_
 };
 
+// While this lives, the threads started take none of the signals that come
+// from outside the process (an interrupt, a hang-up, a terminal's resize):
+// the calling thread takes them, so a signal's handler never runs beside
+// the writing of the answer, which is the calling thread's. The signals of
+// a fault stay with the thread that makes it.
+class WorkersTakeNoSignals {
+ public:
+  WorkersTakeNoSignals() {
+    sigset_t outside;
+    sigfillset(&outside);
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+      sigdelset(&outside, fault);
+    pthread_sigmask(SIG_BLOCK, &outside, &previous_);
+  }
+  ~WorkersTakeNoSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  WorkersTakeNoSignals(const WorkersTakeNoSignals&) = delete;
+  WorkersTakeNoSignals& operator=(const WorkersTakeNoSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 }  // namespace
 
 std::size_t WorkersFor(std::size_t count, unsigned jobs) {
@@ -119,14 +156,27 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
   Batches batches(count, ahead, work);
   {
     std::vector<std::jthread> threads;
-    threads.reserve(workers);
     try {
-      for (std::size_t worker = 0; worker < workers; ++worker)
-        threads.emplace_back([&batches, worker] { batches.Work(worker); });
-      batches.Deliver(deliver);
+      threads.reserve(workers);
+      {
+        const WorkersTakeNoSignals mask;
+        for (std::size_t worker = 0; worker < workers; ++worker) {
+          try {
+            threads.emplace_back([&batches, worker] { batches.Work(worker); });
+          } catch (const std::system_error&) {
+            break;  // a limit on threads or memory: the work goes on with those there are
+          } catch (const std::bad_alloc&) {
+            break;
+          }
+        }
+      }
+      if (threads.empty())
+        batches.WorkAndDeliver(deliver);
+      else
+        batches.Deliver(deliver);
     } catch (...) {
-      // A thread that could not be started, or a failed delivery (the
-      // output could not be written), ends the work too.
+      // A failed delivery (the output could not be written) ends the work
+      // too.
       batches.Stop(std::current_exception());
     }
   }  // every worker joined
