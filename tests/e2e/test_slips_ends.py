@@ -150,13 +150,16 @@ class ClosedPipe(unittest.TestCase):
 
 class Descriptors(unittest.TestCase):
     def test_standard_output_closed_at_start_is_an_error_and_takes_no_file(self):
+        # Long enough that the answer would be written while pictures are:
+        # into one of them, had a picture's file taken descriptor 1.
         with tempfile.TemporaryDirectory() as folder:
-            status, _, err = run(["--plot", folder], preexec_fn=lambda: os.close(1))
+            status, _, err = run(["-j", "2", "--plot", folder], slips_world.passes(1000),
+                                 preexec_fn=lambda: os.close(1))
             self.assertEqual(status, 2)
-            self.assertEqual(err, "sprintova-slips: (standard output): Bad file descriptor\n")
+            self.assertEqual(slips_world.own_messages(err),
+                             "sprintova-slips: (standard output): Bad file descriptor\n")
             for name in os.listdir(folder):
-                with open(os.path.join(folder, name), "rb") as picture:
-                    self.assertTrue(picture.read(5).startswith(b"<?xml"), name)
+                ElementTree.parse(os.path.join(folder, name))
 
     def test_standard_error_closed_at_start_loses_the_messages_and_nothing_else(self):
         with tempfile.TemporaryDirectory() as folder:

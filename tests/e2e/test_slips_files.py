@@ -166,13 +166,16 @@ class FullDisk(Folder):
             self.assertEqual(slips_world.temporary_files(disk), [])
 
     def test_pictures_that_do_not_fit_leave_only_complete_ones(self):
-        # A disk with room for a few pictures; standard output a file that
-        # held something before the answer, a pipe for the second run.
+        # Rows without a picture first, so that some of the answer is
+        # written before the disk fills with pictures; standard output a
+        # file that held something before the answer, then a pipe.
+        log = slips_world.HEADER + "2024-05-01,York,1.5,,,,,,,no pair\n" * 2000 + LOG.split("\n", 1)[1]
+        whole = run([], log)[1]
         with slips_world.small_disk(400) as disk:
             out_path = self.path("out.csv")
             write(out_path, "before\n")
             with open(out_path, "ab") as out:
-                done = subprocess.run([PROGRAM, "-j", "3", "--plot", disk], input=LOG.encode(),
+                done = subprocess.run([PROGRAM, "-j", "3", "--plot", disk], input=log.encode(),
                                       stdout=out, stderr=subprocess.PIPE, timeout=120)
             err = slips_world.own_messages(done.stderr.decode())
             self.assertEqual(done.returncode, 2, err)
@@ -188,12 +191,13 @@ class FullDisk(Folder):
                 os.unlink(os.path.join(disk, name))
 
             # On a pipe, what was written before the failure stays: whole
-            # rows, if any.
-            status, out, err = run(["-j", "3", "--plot", disk])
+            # rows.
+            status, out, err = run(["-j", "3", "--plot", disk], log)
             self.assertEqual(status, 2, err)
             self.assertIn("No space left on device", err)
-            self.assertTrue(ANSWER.startswith(out))
-            self.assertTrue(out == b"" or out.endswith(b"\n"))
+            self.assertGreater(len(out), 65536)
+            self.assertTrue(whole.startswith(out))
+            self.assertTrue(out.endswith(b"\n"))
 
 
 class Pictures(Folder):
