@@ -55,6 +55,22 @@ def own_messages(err):
     return re.sub(r"(?ms)^-{20,}$.*", "", err)
 
 
+@contextlib.contextmanager
+def program_for_anyone(program):
+    """A copy of the program that another user may run too, for as long as
+    the block runs: the build may sit in a folder only its owner may enter
+    (root's home, in CI)."""
+    folder = tempfile.mkdtemp(prefix="sprintova-program-")
+    try:
+        os.chmod(folder, 0o755)
+        copy = os.path.join(folder, os.path.basename(program))
+        shutil.copy2(program, copy)
+        os.chmod(copy, 0o755)
+        yield copy
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def is_root():
     return os.geteuid() == 0
 

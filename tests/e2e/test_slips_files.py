@@ -22,8 +22,8 @@ PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprin
 LOG = slips_world.passes(40)
 
 
-def run(args, stdin=LOG, **kwargs):
-    done = subprocess.run([PROGRAM] + args, input=stdin.encode(), capture_output=True, timeout=120,
+def run(args, stdin=LOG, program=PROGRAM, **kwargs):
+    done = subprocess.run([program] + args, input=stdin.encode(), capture_output=True, timeout=120,
                           **kwargs)
     return done.returncode, done.stdout, done.stderr.decode()
 
@@ -137,13 +137,15 @@ class AnswerPlaces(Folder):
             os.chmod(folder, 0o555)
             as_user = None
         try:
-            status, _, err = run(["-o", target], preexec_fn=as_user)
-            self.assertEqual(status, 0, err)
-            self.assertEqual(read(target), ANSWER)
-            # A new file is still refused there, with the system's reason.
-            status, _, err = run(["-o", os.path.join(folder, "new.csv")], preexec_fn=as_user)
-            self.assertEqual(status, 2)
-            self.assertIn("new.csv: Permission denied", err)
+            with slips_world.program_for_anyone(PROGRAM) as program:
+                status, _, err = run(["-o", target], preexec_fn=as_user, program=program)
+                self.assertEqual(status, 0, err)
+                self.assertEqual(read(target), ANSWER)
+                # A new file is still refused there, with the system's reason.
+                status, _, err = run(["-o", os.path.join(folder, "new.csv")], preexec_fn=as_user,
+                                     program=program)
+                self.assertEqual(status, 2)
+                self.assertIn("new.csv: Permission denied", err)
         finally:
             os.chmod(folder, 0o755)
 

@@ -17,8 +17,8 @@ import slips_world
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 
 
-def run(args, log, **kwargs):
-    done = subprocess.run([PROGRAM] + args, input=log.encode(), capture_output=True, timeout=600,
+def run(args, log, program=PROGRAM, **kwargs):
+    done = subprocess.run([program] + args, input=log.encode(), capture_output=True, timeout=600,
                           **kwargs)
     return done.returncode, done.stdout, done.stderr.decode()
 
@@ -69,12 +69,13 @@ class Limits(unittest.TestCase):
             ("stacks as large as they like", limited(resource.RLIMIT_STACK,
                                                      resource.RLIM_INFINITY)),
         ]
-        for what, limit in cases:
-            for jobs in ("8", "1024"):
-                with self.subTest(limit=what, jobs=jobs):
-                    status, answer, err = run(["-j", jobs], log, preexec_fn=limit)
-                    self.assertEqual(status, 0, err)
-                    self.assertEqual(answer, whole)
+        with slips_world.program_for_anyone(PROGRAM) as program:
+            for what, limit in cases:
+                for jobs in ("8", "1024"):
+                    with self.subTest(limit=what, jobs=jobs):
+                        status, answer, err = run(["-j", jobs], log, program, preexec_fn=limit)
+                        self.assertEqual(status, 0, err)
+                        self.assertEqual(answer, whole)
 
 
 if __name__ == "__main__":
