@@ -36,13 +36,6 @@ std::atomic<bool> eraseLine{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
 
-sigset_t EndSignalSet() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (int number : kEndSignals) sigaddset(&set, number);
-  return set;
-}
-
 void OnEndSignal(int number) {
   const int savedErrno = errno;
   // A claim made after this sees it and makes no file; one made before it
@@ -84,7 +77,7 @@ void EndRunOnSignals(bool eraseTheLine) {
   eraseLine.store(eraseTheLine);
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
-  action.sa_mask = EndSignalSet();  // one cleaning up at a time
+  action.sa_mask = console::SignalSet(kEndSignals);  // one cleaning up at a time
   for (int number : kEndSignals) {
     struct sigaction previous {};
     sigaction(number, nullptr, &previous);
@@ -92,12 +85,7 @@ void EndRunOnSignals(bool eraseTheLine) {
   }
 }
 
-EndSignalsHeld::EndSignalsHeld() {
-  const sigset_t set = EndSignalSet();
-  pthread_sigmask(SIG_BLOCK, &set, &previous_);
-}
-
-EndSignalsHeld::~EndSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+EndSignalsHeld::EndSignalsHeld() : SignalsHeld(console::SignalSet(kEndSignals)) {}
 
 bool RemovedOnSignal::Claim() {
   Drop();

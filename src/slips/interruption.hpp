@@ -18,6 +18,8 @@
 
 #include <cstddef>
 
+#include "console/signals_held.hpp"
+
 namespace sprintova::slips {
 
 // A reader that has gone away (SIGPIPE) and a file grown past the process's
@@ -34,15 +36,9 @@ void EndRunOnSignals(bool eraseLine);
 
 // The calling thread takes none of the three signals while this lives: a
 // signal that comes meanwhile waits.
-class EndSignalsHeld {
+class EndSignalsHeld : console::SignalsHeld {
  public:
   EndSignalsHeld();
-  ~EndSignalsHeld();
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
 };
 
 // A temporary file's path, kept where the handler removes the file from.

@@ -1,6 +1,5 @@
 #include "slips/row_scheduler.hpp"
 
-#include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <new>
 #include <system_error>
 #include <thread>
+
+#include "console/signals_held.hpp"
 
 namespace sprintova::slips {
 
@@ -117,27 +118,18 @@ class Batches {
   std::exception_ptr failure_;     // under mutex_
 };
 
-// While this lives, the threads started take none of the signals that come
-// from outside the process (an interrupt, a hang-up, a terminal's resize):
-// the calling thread takes them, so a signal's handler never runs beside
-// the writing of the answer, which is the calling thread's. The signals of
-// a fault stay with the thread that makes it.
-class WorkersTakeNoSignals {
- public:
-  WorkersTakeNoSignals() {
-    sigset_t outside;
-    sigfillset(&outside);
-    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
-      sigdelset(&outside, fault);
-    pthread_sigmask(SIG_BLOCK, &outside, &previous_);
-  }
-  ~WorkersTakeNoSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  WorkersTakeNoSignals(const WorkersTakeNoSignals&) = delete;
-  WorkersTakeNoSignals& operator=(const WorkersTakeNoSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
+// The signals that come from outside the process (an interrupt, a hang-up,
+// a terminal's resize): all but those of a fault, which stay with the
+// thread that makes it. The threads started take none of them, so that the
+// calling thread takes them all, and a signal's handler never runs beside
+// the writing of the answer, which is the calling thread's.
+sigset_t OutsideSignals() {
+  sigset_t outside;
+  sigfillset(&outside);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+    sigdelset(&outside, fault);
+  return outside;
+}
 
 }  // namespace
 
@@ -159,7 +151,7 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
     try {
       threads.reserve(workers);
       {
-        const WorkersTakeNoSignals mask;
+        const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
         for (std::size_t worker = 0; worker < workers; ++worker) {
           try {
             threads.emplace_back([&batches, worker] { batches.Work(worker); });

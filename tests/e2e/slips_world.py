@@ -6,6 +6,7 @@ import contextlib
 import os
 import random
 import re
+import select
 import shutil
 import stat
 import subprocess
@@ -45,6 +46,22 @@ def sanitized(program):
     """A sanitizer build maps terabytes of shadow memory and starts threads of
     its own: no limits on memory or threads for it."""
     return linked_with(program, "libasan") or linked_with(program, "libtsan")
+
+
+def read_terminal(controller, seen=b""):
+    """`seen` and what the program writes to the terminal at `controller`
+    from now until it ends and closes the terminal."""
+    while True:
+        ready, _, _ = select.select([controller], [], [], 120)
+        if not ready:
+            return seen
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:  # the program has ended and closed the terminal
+            return seen
+        if not chunk:
+            return seen
+        seen += chunk
 
 
 def own_messages(err):

@@ -9,12 +9,13 @@ import json
 import os
 import pty
 import resource
-import select
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+
+import slips_world
 
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
@@ -312,18 +313,7 @@ class Progress(unittest.TestCase):
             os.close(terminal)
             program.stdin.write(log.encode())
             program.stdin.close()
-            seen = b""
-            while True:
-                ready, _, _ = select.select([controller], [], [], 120)
-                if not ready:
-                    break
-                try:
-                    chunk = os.read(controller, 4096)
-                except OSError:  # the program has ended and closed the terminal
-                    break
-                if not chunk:
-                    break
-                seen += chunk
+            seen = slips_world.read_terminal(controller)
             self.assertEqual(program.wait(timeout=120), 0)
             os.close(controller)
             out.seek(0)

@@ -114,14 +114,7 @@ class Signals(unittest.TestCase):
             seen += os.read(controller, 4096)
         program.send_signal(signal.SIGINT)
         self.assertEqual(program.wait(timeout=120), -signal.SIGINT)
-        while True:
-            try:
-                chunk = os.read(controller, 4096)
-            except OSError:  # the program has ended and closed the terminal
-                break
-            if not chunk:
-                break
-            seen += chunk
+        seen = slips_world.read_terminal(controller, seen)
         os.close(controller)
         self.assertTrue(seen.endswith(b"\r\x1b[K"), seen[-200:])
         self.assert_nothing_half_done()
