@@ -10,7 +10,7 @@ namespace {
 
 RunPicture ShortRun() {
   RunPicture picture;
-  picture.title = "Row 1";
+  picture.heading = "Row 1";
   picture.endTime = 2;
   for (int step = 0; step <= 20; ++step) {
     const double t = step / 10.0;
@@ -18,7 +18,7 @@ RunPicture ShortRun() {
     picture.speed.push_back({t, 40 * t});
   }
   picture.marks.push_back({"60 ft", 1.41, 60, 38.6});
-  picture.entered.push_back({1.41, 60});
+  picture.entered.push_back({"60 ft", 1.41, 60, "1.41"});
   return picture;
 }
 

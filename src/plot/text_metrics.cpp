@@ -1,0 +1,107 @@
+#include "plot/text_metrics.hpp"
+
+#include <array>
+
+#include "console/utf8.hpp"
+
+namespace sprintova::plot {
+
+namespace {
+
+// Advances of the characters from ' ' to '~', in thousandths of an em.
+constexpr std::array<short, 95> kBookAdvance = {
+    318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
+    636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
+    1000, 684, 686, 698, 770, 632, 575, 775, 752, 295, 295, 656, 557, 863, 748, 787,
+    603, 787, 695, 635, 611, 732, 684, 989, 685, 611, 685, 390, 337, 390, 838, 500,
+    500, 613, 635, 550, 635, 615, 352, 635, 634, 278, 278, 579, 278, 974, 634, 612,
+    635, 635, 411, 521, 392, 634, 592, 818, 592, 592, 525, 636, 337, 636, 838};
+constexpr std::array<short, 95> kBoldAdvance = {
+    348, 456, 521, 838, 696, 1002, 872, 306, 457, 457, 523, 838, 380, 415, 380, 365,
+    696, 696, 696, 696, 696, 696, 696, 696, 696, 696, 400, 400, 838, 838, 838, 580,
+    1000, 774, 762, 734, 830, 683, 683, 821, 837, 372, 372, 775, 637, 995, 837, 850,
+    733, 850, 770, 720, 682, 812, 774, 1103, 771, 724, 725, 457, 365, 457, 838, 500,
+    500, 675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665, 343, 1042, 712, 687,
+    716, 716, 493, 595, 478, 712, 652, 924, 645, 652, 582, 712, 365, 712, 838};
+
+// The characters outside ASCII that the pictures write themselves.
+struct KnownAdvance {
+  char32_t codePoint;
+  short book, bold;
+};
+constexpr KnownAdvance kKnownAdvances[] = {
+    {U'\u00B7', 318, 380},   // the middle dot between a title's names
+    {U'\u2026', 1000, 1000},  // the ellipsis of a name cut short
+    {U'\u2212', 838, 838},    // the minus sign of an error
+};
+// Wider than any other character of the font's Latin, Greek and Cyrillic
+// (U+FFFD, the replacement character, is the widest of them).
+constexpr short kWidestAdvance = 1120;
+
+constexpr double kAscent = 0.93;   // of an em
+constexpr double kDescent = 0.24;  // of an em
+
+short Advance(char32_t codePoint, bool bold) {
+  if (codePoint >= U' ' && codePoint <= U'~')
+    return (bold ? kBoldAdvance : kBookAdvance)[codePoint - U' '];
+  for (const KnownAdvance& known : kKnownAdvances)
+    if (known.codePoint == codePoint) return bold ? known.bold : known.book;
+  return kWidestAdvance;
+}
+
+// The first character of `text` (not empty) and its length in bytes; a
+// byte that begins no character counts as one, as wide as the widest.
+std::pair<char32_t, std::size_t> FirstCharacter(std::string_view text) {
+  const console::Utf8Character character = console::DecodeUtf8(text);
+  if (character.reading != console::Utf8Reading::Character) return {U'\uFFFD', 1};
+  return {character.codePoint, character.length};
+}
+
+}  // namespace
+
+double TextWidth(std::string_view text, TextStyle style) {
+  long thousandths = 0;
+  while (!text.empty()) {
+    const auto [codePoint, length] = FirstCharacter(text);
+    thousandths += Advance(codePoint, style.bold);
+    text.remove_prefix(length);
+  }
+  return static_cast<double>(thousandths) * style.size / 1000;
+}
+
+double TextAscent(TextStyle style) { return kAscent * style.size; }
+
+double TextHeight(TextStyle style) { return (kAscent + kDescent) * style.size; }
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (; !text.empty(); ++count) text.remove_prefix(FirstCharacter(text).second);
+  return count;
+}
+
+std::string Shortened(std::string_view text, std::size_t characters) {
+  std::size_t kept = 0;
+  for (std::size_t n = 0; n < characters && kept < text.size(); ++n)
+    kept += FirstCharacter(text.substr(kept)).second;
+  if (kept == text.size()) return std::string(text);
+  // No blank is left before the ellipsis: "Drag Racing" cut is "Drag…".
+  while (kept > 0 && text[kept - 1] == ' ') --kept;
+  return std::string(text.substr(0, kept)) + "\u2026";
+}
+
+std::string CutToWidth(std::string_view text, double width, TextStyle style) {
+  if (TextWidth(text, style) <= width) return std::string(text);
+  const std::string_view ellipsis = "\u2026";
+  double used = TextWidth(ellipsis, style);
+  std::size_t kept = 0;
+  while (kept < text.size()) {
+    const auto [codePoint, length] = FirstCharacter(text.substr(kept));
+    const double advance = Advance(codePoint, style.bold) * style.size / 1000;
+    if (used + advance > width) break;
+    used += advance;
+    kept += length;
+  }
+  return std::string(text.substr(0, kept)) + std::string(ellipsis);
+}
+
+}  // namespace sprintova::plot
