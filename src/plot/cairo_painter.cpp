@@ -92,7 +92,8 @@ void DrawAxes(cairo_t* cr, const PanelType& panel, const Axis& across, const Axi
   Use(cr, kInk);
   cairo_rectangle(cr, b.left, b.top, b.width, b.height);
   cairo_stroke(cr);
-  for (double v : up.ticks) Text(cr, b.left - 6, panel.Y(v) + 4, TickLabel(v, up.step), kTickText, 1);
+  for (double v : up.ticks)
+    Text(cr, b.left - 6, panel.Y(v) + 4, TickLabel(v, up.step), kTickText, 1);
   if (labelled) {
     for (double t : across.ticks)
       Text(cr, panel.X(t), b.bottom() + 15, TickLabel(t, across.step), kTickText, 0.5);
@@ -158,8 +159,8 @@ void DrawRun(cairo_t* cr, const PictureLayout& layout) {
   DrawTitle(cr, layout.title);
   DrawAxes(cr, layout.distance, layout.distance.time, layout.distance.value,
            layout.distance.valueTitle, false, "");
-  DrawAxes(cr, layout.speed, layout.speed.time, layout.speed.value, layout.speed.valueTitle,
-           true, "Time (s)");
+  DrawAxes(cr, layout.speed, layout.speed.time, layout.speed.value, layout.speed.valueTitle, true,
+           "Time (s)");
   DrawCurve(cr, layout.distance.box, layout.distanceLine, kDistance, false);
   DrawCurve(cr, layout.speed.box, layout.speedLine, kSpeed, true);
   for (const Symbol& s : layout.symbols) DrawSymbol(cr, s.kind, s.at);
@@ -212,7 +213,7 @@ std::optional<std::string> Problem(cairo_status_t status) {
 cairo_status_t ToSink(void* sink, const unsigned char* bytes, unsigned int length) {
   const std::string_view taken(reinterpret_cast<const char*>(bytes), length);
   return (*static_cast<const ByteSink*>(sink))(taken) ? CAIRO_STATUS_SUCCESS
-                                                       : CAIRO_STATUS_WRITE_ERROR;
+                                                      : CAIRO_STATUS_WRITE_ERROR;
 }
 
 cairo_status_t ToText(void* text, const unsigned char* bytes, unsigned int length) {
@@ -235,7 +236,8 @@ std::string NumberedAfresh(const std::string& svg) {
     while (digits < svg.size() && std::isdigit(static_cast<unsigned char>(svg[digits]))) ++digits;
     out.append(svg, at, found + kName.size() - at);
     const std::string count = svg.substr(found + kName.size(), digits - found - kName.size());
-    if (!count.empty()) out += std::to_string(renamed.emplace(count, renamed.size() + 1).first->second);
+    if (!count.empty())
+      out += std::to_string(renamed.emplace(count, renamed.size() + 1).first->second);
     at = digits;
   }
   out.append(svg, at);
@@ -269,8 +271,8 @@ std::optional<std::string> Paint(double width, double height, PictureFormat form
     if (auto problem = Problem(cairo_status(cr.get()))) return problem;
   }
   if (format == PictureFormat::Png)
-    return Problem(cairo_surface_write_to_png_stream(surface.get(), ToSink,
-                                                     const_cast<ByteSink*>(&sink)));
+    return Problem(
+        cairo_surface_write_to_png_stream(surface.get(), ToSink, const_cast<ByteSink*>(&sink)));
   cairo_surface_finish(surface.get());
   if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
   if (!sink(NumberedAfresh(svg))) return Problem(CAIRO_STATUS_WRITE_ERROR);

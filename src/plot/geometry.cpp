@@ -30,8 +30,7 @@ bool SegmentMeets(Point a, Point b, const Box& box) {
     last = std::min(last, leave);
     return first <= last;
   };
-  return clip(a.x, b.x - a.x, box.left, box.right()) &&
-         clip(a.y, b.y - a.y, box.top, box.bottom());
+  return clip(a.x, b.x - a.x, box.left, box.right()) && clip(a.y, b.y - a.y, box.top, box.bottom());
 }
 
 bool LineMeets(std::span<const Point> points, const Box& box) {

@@ -17,7 +17,7 @@ constexpr double kGaps[] = {2, 5, 9, 14, 20, 28, 38};
 // Directions round a symbol, in the order tried at each gap (degrees, y
 // downwards): below right, above left, right, left, below, above, and the
 // directions between.
-constexpr double kDirections[] = {45,   225,   0,     180,   90,   270,   22.5, 202.5,
+constexpr double kDirections[] = {45,   225,   0,     180,   90,    270,   22.5, 202.5,
                                   67.5, 247.5, 337.5, 157.5, 112.5, 292.5, 315,  135};
 
 // The box of `width` by `height` in direction `degrees` from `anchor`, the

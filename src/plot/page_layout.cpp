@@ -129,9 +129,8 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
                         std::string(e.name) + " " + e.text + " s"});
   for (const PassedMark& mark : picture.marks)
     if (!IsEntered(picture, mark.feet))
-      distance.push_back(
-          {{SymbolKind::EstimatedMark, at(layout.distance, mark.time, mark.feet)},
-           std::string(mark.name) + " " + ValueText(mark.time, Unit::Seconds)});
+      distance.push_back({{SymbolKind::EstimatedMark, at(layout.distance, mark.time, mark.feet)},
+                          std::string(mark.name) + " " + ValueText(mark.time, Unit::Seconds)});
   for (const MeasuredValue& m : picture.measuredDistance)
     distance.push_back({{SymbolKind::Measured, at(layout.distance, m.time, m.value)},
                         errorText(m, Unit::Seconds)});

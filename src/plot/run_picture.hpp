@@ -38,8 +38,8 @@ struct EnteredTime {
 
 // A measured value the estimate can be held against.
 struct MeasuredValue {
-  double time = 0;   // s: the measured time, or where the run passes the mark
-  double value = 0;  // feet or mph
+  double time = 0;              // s: the measured time, or where the run passes the mark
+  double value = 0;             // feet or mph
   std::optional<double> error;  // estimate minus measured value, when there is one
 };
 

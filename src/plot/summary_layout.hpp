@@ -25,8 +25,8 @@ struct ErrorMark {
 
 struct ErrorPanel {
   Box box;
-  Axis rows, error;  // the error axis always holds 0
-  Label header;      // above the panel
+  Axis rows, error;        // the error axis always holds 0
+  Label header;            // above the panel
   std::string errorTitle;  // "error (mph)"
   std::vector<ErrorMark> marks;
   Point worst;  // where the greatest miss is

@@ -25,7 +25,7 @@ struct ErrorSeries {
   Unit unit = Unit::Seconds;
   std::size_t count = 0;  // rows with an error
   double mean = 0, meanAbsolute = 0;
-  std::vector<ErrorRange> ranges;  // in the order of the rows
+  std::vector<ErrorRange> ranges;       // in the order of the rows
   double worstRow = 0, worstError = 0;  // the greatest miss, and its row
 };
 

@@ -8,7 +8,9 @@ namespace sprintova::plot {
 
 namespace {
 
-// Advances of the characters from ' ' to '~', in thousandths of an em.
+// Advances of the characters from ' ' to '~', in thousandths of an em,
+// sixteen a line: the lines begin at ' ', '0', '@', 'P', '`' and 'p'.
+// clang-format off
 constexpr std::array<short, 95> kBookAdvance = {
     318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
     636, 636, 636, 636, 636, 636, 636, 636, 636, 636, 337, 337, 838, 838, 838, 531,
@@ -23,6 +25,7 @@ constexpr std::array<short, 95> kBoldAdvance = {
     733, 850, 770, 720, 682, 812, 774, 1103, 771, 724, 725, 457, 365, 457, 838, 500,
     500, 675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665, 343, 1042, 712, 687,
     716, 716, 493, 595, 478, 712, 652, 924, 645, 652, 582, 712, 365, 712, 838};
+// clang-format on
 
 // The characters outside ASCII that the pictures write themselves.
 struct KnownAdvance {
@@ -30,7 +33,7 @@ struct KnownAdvance {
   short book, bold;
 };
 constexpr KnownAdvance kKnownAdvances[] = {
-    {U'\u00B7', 318, 380},   // the middle dot between a title's names
+    {U'\u00B7', 318, 380},    // the middle dot between a title's names
     {U'\u2026', 1000, 1000},  // the ellipsis of a name cut short
     {U'\u2212', 838, 838},    // the minus sign of an error
 };

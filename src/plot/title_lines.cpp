@@ -60,9 +60,9 @@ std::string NamesLine(const std::vector<std::string>& all, double room, TextStyl
   for (;;) {
     std::string line = Joined(names, leftOut);
     if (TextWidth(line, style) <= room || names.empty()) return line;
-    const auto longest = std::max_element(
-        names.begin(), names.end(),
-        [](const Name& a, const Name& b) { return a.characters < b.characters; });
+    const auto longest =
+        std::max_element(names.begin(), names.end(),
+                         [](const Name& a, const Name& b) { return a.characters < b.characters; });
     if (longest->characters > kShortestName) {
       --longest->characters;
     } else {

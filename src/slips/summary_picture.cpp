@@ -30,7 +30,8 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 void AddToLogErrors(LogErrors& errors, std::size_t rowNumber, const RowResult& row) {
   // The column of ranges the row falls in: rows share one only when there
   // are more rows than columns.
-  const std::size_t place = (rowNumber - 1) * plot::kErrorColumns / std::max(errors.rows, rowNumber);
+  const std::size_t place =
+      (rowNumber - 1) * plot::kErrorColumns / std::max(errors.rows, rowNumber);
   const auto number = static_cast<double>(rowNumber);
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
     if (!row.errors[c]) continue;
@@ -67,13 +68,12 @@ std::optional<plot::SummaryPicture> SummaryPictureOf(const LogErrors& errors,
     const ColumnErrors& column = errors.columns[c];
     if (tally.count == 0 || column.ranges.empty()) continue;
     const auto count = static_cast<double>(tally.count);
-    picture.series.push_back({SeriesName(c),
-                              kRecognisedColumns[c].measure == Measure::ElapsedTime
-                                  ? plot::Unit::Seconds
-                                  : plot::Unit::Mph,
-                              tally.count, tally.sum / count, tally.absoluteSum / count,
-                              column.ranges, static_cast<double>(column.worstRow),
-                              static_cast<double>(column.worstError)});
+    picture.series.push_back(
+        {SeriesName(c),
+         kRecognisedColumns[c].measure == Measure::ElapsedTime ? plot::Unit::Seconds
+                                                               : plot::Unit::Mph,
+         tally.count, tally.sum / count, tally.absoluteSum / count, column.ranges,
+         static_cast<double>(column.worstRow), static_cast<double>(column.worstError)});
   }
   if (picture.series.empty()) return std::nullopt;
   return picture;
