@@ -8,8 +8,10 @@ namespace sprintova::plot {
 
 namespace {
 
-// Advances of the characters from ' ' to '~', in thousandths of an em,
-// sixteen a line: the lines begin at ' ', '0', '@', 'P', '`' and 'p'.
+// Advances in thousandths of an em, sixteen a line: of the characters from
+// ' ' to '~' (the lines begin at ' ', '0', '@', 'P', '`' and 'p'), and of
+// Latin-1 and Latin Extended-A, from U+00A0 to U+017F, which a European
+// track's or driver's name may hold.
 // clang-format off
 constexpr std::array<short, 95> kBookAdvance = {
     318, 401, 460, 838, 636, 950, 780, 275, 390, 390, 500, 838, 318, 361, 318, 337,
@@ -25,21 +27,50 @@ constexpr std::array<short, 95> kBoldAdvance = {
     733, 850, 770, 720, 682, 812, 774, 1103, 771, 724, 725, 457, 365, 457, 838, 500,
     500, 675, 716, 593, 716, 678, 435, 716, 712, 343, 343, 665, 343, 1042, 712, 687,
     716, 716, 493, 595, 478, 712, 652, 924, 645, 652, 582, 712, 365, 712, 838};
+constexpr std::array<short, 224> kBookLatin = {
+    318, 401, 636, 636, 636, 636, 337, 500, 500, 1000, 471, 612, 838, 361, 1000, 500,
+    500, 838, 401, 401, 500, 636, 636, 318, 500, 401, 471, 612, 969, 969, 969, 531,
+    684, 684, 684, 684, 684, 684, 974, 698, 632, 632, 632, 632, 295, 295, 295, 295,
+    775, 748, 787, 787, 787, 787, 787, 838, 787, 732, 732, 732, 732, 611, 605, 630,
+    613, 613, 613, 613, 613, 613, 982, 550, 615, 615, 615, 615, 278, 278, 278, 278,
+    612, 634, 612, 612, 612, 612, 612, 838, 612, 634, 634, 634, 634, 592, 635, 592,
+    684, 613, 684, 613, 684, 613, 698, 550, 698, 550, 698, 550, 698, 550, 770, 635,
+    775, 635, 632, 615, 632, 615, 632, 615, 632, 615, 632, 615, 775, 635, 775, 635,
+    775, 635, 775, 635, 752, 634, 916, 695, 295, 278, 295, 278, 295, 278, 295, 278,
+    295, 278, 590, 556, 295, 278, 656, 579, 579, 557, 278, 557, 278, 557, 375, 557,
+    342, 562, 284, 748, 634, 748, 634, 748, 634, 813, 748, 634, 787, 612, 787, 612,
+    787, 612, 1070, 1023, 695, 411, 695, 411, 695, 411, 635, 521, 635, 521, 635, 521,
+    635, 521, 611, 392, 611, 392, 611, 392, 732, 634, 732, 634, 732, 634, 732, 634,
+    732, 634, 732, 634, 989, 818, 611, 592, 611, 685, 525, 685, 525, 685, 525, 352};
+constexpr std::array<short, 224> kBoldLatin = {
+    348, 456, 696, 696, 636, 696, 365, 500, 500, 1000, 564, 646, 838, 415, 1000, 500,
+    500, 838, 438, 438, 500, 736, 636, 380, 500, 438, 564, 646, 1035, 1035, 1035, 580,
+    774, 774, 774, 774, 774, 774, 1085, 734, 683, 683, 683, 683, 372, 372, 372, 372,
+    838, 837, 850, 850, 850, 850, 850, 838, 850, 812, 812, 812, 812, 724, 738, 719,
+    675, 675, 675, 675, 675, 675, 1048, 593, 678, 678, 678, 678, 343, 343, 343, 343,
+    687, 712, 687, 687, 687, 687, 687, 838, 687, 712, 712, 712, 712, 652, 716, 652,
+    774, 675, 774, 675, 774, 675, 734, 593, 734, 593, 734, 593, 734, 593, 830, 716,
+    838, 716, 683, 678, 683, 678, 683, 678, 683, 678, 683, 678, 821, 716, 821, 716,
+    821, 716, 821, 716, 837, 712, 974, 790, 372, 343, 372, 343, 372, 343, 372, 343,
+    372, 343, 744, 686, 372, 343, 775, 665, 665, 637, 343, 637, 343, 637, 480, 637,
+    557, 642, 371, 837, 712, 837, 712, 837, 712, 983, 837, 712, 850, 687, 850, 687,
+    850, 687, 1167, 1094, 770, 493, 770, 493, 770, 493, 720, 595, 720, 595, 720, 595,
+    720, 595, 682, 478, 682, 478, 682, 478, 812, 712, 812, 712, 812, 712, 812, 712,
+    812, 712, 812, 712, 1103, 924, 724, 652, 724, 725, 582, 725, 582, 725, 582, 435};
 // clang-format on
 
-// The characters outside ASCII that the pictures write themselves.
+// The other characters that the pictures write themselves.
 struct KnownAdvance {
   char32_t codePoint;
   short book, bold;
 };
 constexpr KnownAdvance kKnownAdvances[] = {
-    {U'\u00B7', 318, 380},    // the middle dot between a title's names
     {U'\u2026', 1000, 1000},  // the ellipsis of a name cut short
     {U'\u2212', 838, 838},    // the minus sign of an error
 };
-// Wider than any other character of the font's Latin, Greek and Cyrillic
-// (U+FFFD, the replacement character, is the widest of them).
-constexpr short kWidestAdvance = 1120;
+// Any other character is reckoned a little wider than an em, as wide as
+// all but a few of the font's (which the drawing narrows to their room).
+constexpr short kWideAdvance = 1120;
 
 constexpr double kAscent = 0.93;   // of an em
 constexpr double kDescent = 0.24;  // of an em
@@ -47,9 +78,11 @@ constexpr double kDescent = 0.24;  // of an em
 short Advance(char32_t codePoint, bool bold) {
   if (codePoint >= U' ' && codePoint <= U'~')
     return (bold ? kBoldAdvance : kBookAdvance)[codePoint - U' '];
+  if (codePoint >= U'\u00A0' && codePoint <= U'\u017F')
+    return (bold ? kBoldLatin : kBookLatin)[codePoint - U'\u00A0'];
   for (const KnownAdvance& known : kKnownAdvances)
     if (known.codePoint == codePoint) return bold ? known.bold : known.book;
-  return kWidestAdvance;
+  return kWideAdvance;
 }
 
 // The first character of `text` (not empty) and its length in bytes; a

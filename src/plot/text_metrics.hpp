@@ -1,9 +1,10 @@
 #pragma once
 // How much room a text takes on the page, known to the layout without a
 // font at hand: each character's advance in the pictures' font (DejaVu
-// Sans, what "sans-serif" is on Debian), widened for any character outside
-// ASCII to the widest the font has. The drawing fits a text into the width
-// the layout gave it, should another font be wider.
+// Sans, what "sans-serif" is on Debian) for ASCII and the Latin letters of
+// European names, and a little more than an em for any other character.
+// The drawing fits a text into the width the layout gave it, should another
+// font be wider.
 
 #include <string>
 #include <string_view>

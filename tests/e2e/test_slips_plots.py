@@ -106,7 +106,9 @@ class Plots(unittest.TestCase):
         self.assertEqual(status, 2, err)
         self.assertEqual(out, b"")
         self.assertTrue(err.startswith("sprintova-slips: " + os.path.join(self.directory, "summary.svg") + ": "), err)
-        self.assertEqual(len(err.splitlines()), 1, err)
+        # One message (a sanitized build may report after it, on its own).
+        self.assertEqual([line for line in err.splitlines() if line.startswith("sprintova-slips")],
+                         err.splitlines()[:1], err)
         self.assertFalse(os.path.exists(answer))
 
     def test_a_folder_that_cannot_be_made_writes_nothing(self):

@@ -87,7 +87,9 @@ TEST(TextMetrics, CutsAtCharactersAndKeepsToTheWidth) {
     EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026");
   }
   EXPECT_EQ(CutToWidth("York", 100, kLabelText), "York");
-  // Bold is wider, and so is any character the table does not hold.
+  // Latin letters of European names as wide as the font has them; bold is
+  // wider, and so is any character the table does not hold.
+  EXPECT_DOUBLE_EQ(TextWidth("Zo\u00EB \u0160", kLabelText), TextWidth("Zoe S", kLabelText));
   EXPECT_GT(TextWidth("Row", kTitleText), TextWidth("Row", {15, false}));
   EXPECT_GE(TextWidth("\u4E2D", kLabelText), TextWidth("W", kLabelText));
   EXPECT_DOUBLE_EQ(TextWidth("\xff", kLabelText), TextWidth("\uFFFD", kLabelText));
