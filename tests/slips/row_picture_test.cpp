@@ -131,7 +131,9 @@ TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
   EXPECT_EQ(count(page.distance, SymbolKind::EnteredPoint, 1.5, 60), 1);
   EXPECT_EQ(count(page.distance, SymbolKind::EnteredPoint, 10.0, 1320), 1);
   EXPECT_EQ(count(page.distance, SymbolKind::Measured, 6.5, 660), 1);
-  EXPECT_EQ(count(page.speed, SymbolKind::Measured, double{row.estimates.calcTime1320}, 137), 1);
+  EXPECT_EQ(
+      count(page.speed, SymbolKind::Measured, static_cast<double>(row.estimates.calcTime1320), 137),
+      1);
   // The axes run from 0 up, so a later time lies to the right and a greater
   // distance higher on the page.
   EXPECT_LT(page.distance.X(1.5), page.distance.X(10.0));
@@ -150,7 +152,7 @@ TEST_F(WorkedExamplePicture, LabelsSayTheLogsTimesTheEstimatesAndTheMisses) {
   EXPECT_TRUE(has("1/4 mile 10.00 s"));
   EXPECT_FALSE(has("1/4 mile 10.000 s"));
   char text[64];
-  std::snprintf(text, sizeof text, "330 ft %.3f s", double{row.estimates.calcTime330});
+  std::snprintf(text, sizeof text, "330 ft %.3f s", static_cast<double>(row.estimates.calcTime330));
   EXPECT_TRUE(has(text));
   for (const PassedMark& mark : picture.marks) {
     std::snprintf(text, sizeof text, "%.1f mph", mark.mph);
@@ -159,7 +161,7 @@ TEST_F(WorkedExamplePicture, LabelsSayTheLogsTimesTheEstimatesAndTheMisses) {
   // The crosses give estimate minus measured, signed.
   const auto signedText = [&](float error, int decimals, const char* unit) {
     std::snprintf(text, sizeof text, "%s%.*f %s", error < 0 ? "\u2212" : "+", decimals,
-                  std::fabs(double{error}), unit);
+                  std::fabs(static_cast<double>(error)), unit);
     return std::string(text);
   };
   EXPECT_TRUE(has(signedText(*row.errors[*RecognisedIndex("660ft")], 3, "s")));

@@ -66,12 +66,12 @@ TEST(SummaryPicture, ASeriesForEachColumnWithErrorsEachRowItsOwn) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(sixty.ranges[i].firstRow, rows[i]);
     EXPECT_EQ(sixty.ranges[i].lastRow, rows[i]);
-    EXPECT_EQ(sixty.ranges[i].low, double{values[i]});
-    EXPECT_EQ(sixty.ranges[i].high, double{values[i]});
+    EXPECT_EQ(sixty.ranges[i].low, static_cast<double>(values[i]));
+    EXPECT_EQ(sixty.ranges[i].high, static_cast<double>(values[i]));
     EXPECT_EQ(sixty.ranges[i].count, 1u);
   }
   EXPECT_EQ(sixty.worstRow, 4);
-  EXPECT_EQ(sixty.worstError, double{-0.042f});
+  EXPECT_EQ(sixty.worstError, static_cast<double>(-0.042f));
   const plot::ErrorSeries& trap = picture->series[1];
   EXPECT_EQ(trap.name, "1/4 mile trap speed (err_1320mph)");
   EXPECT_EQ(trap.unit, plot::Unit::Mph);
@@ -105,8 +105,8 @@ TEST(SummaryPicture, ALongLogIsGatheredInBoundedRanges) {
       low = std::min(low, all[r - 1]);
       high = std::max(high, all[r - 1]);
     }
-    EXPECT_EQ(range.low, double{low});
-    EXPECT_EQ(range.high, double{high});
+    EXPECT_EQ(range.low, static_cast<double>(low));
+    EXPECT_EQ(range.high, static_cast<double>(high));
     counted += range.count;
   }
   EXPECT_EQ(counted, rows - rows / 7);
