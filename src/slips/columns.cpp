@@ -25,12 +25,6 @@ bool Names(const RecognisedColumn& column, std::string_view cell) {
   return false;
 }
 
-const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
-  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
-    if (mark.feet == column.feet) return mark;
-  throw std::logic_error("a recognised column names a distance that is no strip mark");
-}
-
 std::string Describe(std::size_t inputColumn, const std::string& header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
@@ -59,6 +53,12 @@ std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
 
 bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
   return recognised == TimeColumnOf(*pair.nearMark) || recognised == TimeColumnOf(*pair.farMark);
+}
+
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
+  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
+    if (mark.feet == column.feet) return mark;
+  throw std::logic_error("a recognised column names a distance that is no strip mark");
 }
 
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {

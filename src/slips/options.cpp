@@ -103,7 +103,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("--pair", pair, "auto (default), " + PairList(pairNames, " or "))
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
-  app.add_option("--plot", options.plotFolder, "also draw each estimated row, as DIR/row-N.svg")
+  app.add_option("--plot", options.plotFolder,
+                 "also draw rows as DIR/row-N.svg, errors as summary.svg")
       ->check(kSomePath)
       ->option_text("DIR");
   app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")

@@ -69,4 +69,15 @@ std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t r
   });
 }
 
+std::string SummaryPicturePath(const PictureFiles& files) {
+  return files.folder + "/summary." + plot::PictureExtension(files.format);
+}
+
+std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
+                                               const plot::SummaryPicture& picture) {
+  return WritePictureFile(SummaryPicturePath(files), [&](const plot::ByteSink& sink) {
+    return files.painter->PaintSummary(picture, files.format, sink);
+  });
+}
+
 }  // namespace sprintova::slips

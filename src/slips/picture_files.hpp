@@ -1,11 +1,12 @@
 #pragma once
-// The pictures' files: the folder, made before any row is answered, and a
-// file for each estimated row's picture, DIR/row-N.svg (N from 1), which the
-// program writes itself, the drawing only handing it the bytes. Every
-// picture file is written through WritePictureFile: a new file beside its
-// name, renamed over it once complete (output_file.hpp), so that a symbolic
-// link planted at the name is replaced, never written through, and a run
-// that fails leaves only complete pictures.
+// The pictures' files: the folder, made before any row is answered, a file
+// for each estimated row's picture, DIR/row-N.svg (N from 1), and one for
+// the whole log's, DIR/summary.svg. The program opens and writes each file
+// itself, the drawing only handing it the bytes. Every picture file is
+// written through WritePictureFile: a new file beside its name, renamed
+// over it once complete (output_file.hpp), so that a symbolic link planted
+// at the name is replaced, never written through, and a run that fails
+// leaves only complete pictures.
 
 #include <cstddef>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "plot/painter.hpp"
 #include "plot/run_picture.hpp"
+#include "plot/summary_picture.hpp"
 
 namespace sprintova::slips {
 
@@ -41,5 +43,11 @@ std::optional<std::string> WritePictureFile(const std::string& path, const Pictu
 // Draws the picture of row `rowNumber` into its file, as WritePictureFile.
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture);
+
+std::string SummaryPicturePath(const PictureFiles& files);
+
+// Draws the picture of the whole log into its file, as WritePicture does.
+std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
+                                               const plot::SummaryPicture& picture);
 
 }  // namespace sprintova::slips

@@ -18,6 +18,7 @@
 #include "slips/row_picture.hpp"
 #include "slips/row_scheduler.hpp"
 #include "slips/summary.hpp"
+#include "slips/summary_picture.hpp"
 
 namespace sprintova::slips {
 
@@ -123,6 +124,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   }
   output->Write(OutputPrologue(plan));
   Summary summary;
+  LogErrors logErrors{log.rows(), {}};  // for the summary picture
   ProgressMeter meter(log.rows(), io.standardErrorIsTerminal, io.standardError, io.now());
   // Each row written as soon as it and all before it are answered.
   const auto write = [&](std::size_t index, RowAnswer& answer) {
@@ -130,6 +132,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     output->Write(answer.text);
     if (output->error()) throw OutputFailed();
     AddToSummary(summary, answer.result);
+    if (pictures) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
   };
   try {
@@ -142,6 +145,12 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     return kExitError;  // the output is never put in place
   }
   meter.Finish();
+  if (pictures && !output->error())
+    if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
+      if (const std::optional<std::string> failed = WriteSummaryPicture(*pictures, *picture)) {
+        messages.Tell(*failed);
+        return kExitError;  // the output is never put in place
+      }
   output->Write(OutputEpilogue(plan, log.rows()));
   if (!output->Commit()) {
     // Whoever read the answer has all they wanted of it, as `head` has.

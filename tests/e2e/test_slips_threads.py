@@ -29,7 +29,9 @@ class ManyThreads(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             status, answer, err = run(["-j", "8", "--plot", folder], log)
             self.assertEqual(status, 0, err[-3000:])
-            self.assertEqual(len(os.listdir(folder)), 2000)
+            names = os.listdir(folder)
+            self.assertEqual(len([name for name in names if name.startswith("row-")]), 2000)
+            self.assertIn("summary.svg", names)
             self.assertEqual(slips_world.temporary_files(folder), [])
         self.assertEqual((status, answer), run(["-j", "8"], log)[:2])  # as without pictures
 
