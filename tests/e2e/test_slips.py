@@ -34,11 +34,11 @@ MIXED_LOG = (
 MIXED_ANSWERS = [
     ("estimated", "60-1320", ""),
     ("estimated", "660-1320", ""),
-    ("refused", "660-1320", "660-1320: ratio 2 of the 1/4 mile to the 1/8 mile time"),
-    ("missing", "", "no two times of one pair"),
+    ("refused", "660-1320", "660-1320: ratio window: ratio 2 of the 1/4 mile to the 1/8 mile"),
+    ("missing", "", "660-1320: no 1/8 mile time; 60-1320: no 60 ft time; "),
     ("bad input", "", 'column "60ft": "1.8x" is not a number'),
     ("bad input", "", 'column "60ft": "1,85" is not a number'),
-    ("missing", "", "no two times of one pair"),
+    ("missing", "", "660-1320: no 1/8 mile and 1/4 mile times; 60-1320: no 1/4 mile time; "),
 ]
 
 # The recognised columns of the mixed log, by their header there.
@@ -92,10 +92,9 @@ class MixedLog(unittest.TestCase):
         _, out, _ = run([], MIXED_LOG.encode())
         header, *rows = read_csv(out)
         full = dict(zip(header, rows[1]))  # every increment measured, 1/8 & 1/4 used
-        self.assertEqual(full["err_660ft"], "")
-        self.assertEqual(full["err_1320ft"], "")
+        self.assertEqual(full["err_1320ft"], "")  # the fitted model passes through it
         for given, key in RECOGNISED.items():
-            if key in ("660ft", "1320ft"):
+            if key == "1320ft":
                 continue
             with self.subTest(column=given):
                 estimate = single(float(full[COMPARED_WITH[key]]))
@@ -201,11 +200,12 @@ class Errors(unittest.TestCase):
             missing = os.path.join(folder, "no-such-log.csv")
             cases = [
                 ([missing], b"", "sprintova-slips: %s: No such file or directory\n" % missing),
-                (["--speed"], b"", "sprintova-slips: The following argument was not expected: --speed"),
+                (["--speed"], b"", "sprintova-slips: unknown option '--speed'\n"
+                                   "sprintova-slips: try --help for the usage\n"),
                 (["--pair", "60-1000"], b"", "60-1000"),
                 ([], b"", "sprintova-slips: (standard input):1: no header row\n"),
                 ([], b"et,1320ft\n10,10\n", "both give 1320ft"),
-                (["-o", os.path.join(folder, "none", "x.csv")], b"a\n", "No such file or directory"),
+                (["-o", os.path.join(folder, "none", "x.csv")], b"et,60ft\n", "No such file or directory"),
             ]
             for args, stdin, says in cases:
                 with self.subTest(args=args):

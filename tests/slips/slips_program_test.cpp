@@ -107,7 +107,9 @@ TEST(RunSlips, NoMeterWhenStandardErrorIsNoTerminal) {
   ASSERT_EQ(run.status, kExitAnswered);
   EXPECT_EQ(run.messages,
             "sprintova-slips: 20 rows read: 20 estimated, 0 refused, 0 missing, "
-            "0 bad input\n");
+            "0 bad input\n"
+            "sprintova-slips: err_60ft: 20 values, mean error 0.0007195473, "
+            "mean absolute error 0.0007195473\n");
 }
 
 TEST(RunSlips, TheMeterOnATerminalCountsEveryRowAndIsErasedBeforeTheSummary) {
