@@ -177,6 +177,22 @@ float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {
   return column.measure == Measure::ElapsedTime ? mark.time : mark.trap;
 }
 
+std::string RecognisedColumnList() {
+  std::string list;
+  for (const RecognisedColumn& column : kRecognisedColumns) {
+    list += column.key;
+    const char* separator = ": ";
+    for (std::string_view alias : column.aliases) {
+      if (alias.empty()) continue;
+      list += separator;
+      list += alias;
+      separator = ", ";
+    }
+    list += '\n';
+  }
+  return list;
+}
+
 std::optional<std::size_t> RecognisedIndex(std::string_view headerCell) {
   const std::string_view name = TrimBlanks(headerCell);
   for (std::size_t i = 0; i < kRecognisedCount; ++i)

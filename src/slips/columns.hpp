@@ -88,6 +88,10 @@ std::string_view TrimBlanks(std::string_view text);
 // to case or surrounding blanks, as the recognised columns are matched.
 bool HeaderIs(std::string_view headerCell, std::string_view name);
 
+// Every recognised column, a line each, its key first and then its other
+// names: "60ft: 60 ft, 60, 60'".
+std::string RecognisedColumnList();
+
 // The recognised column that a header cell names, if any.
 std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);
 

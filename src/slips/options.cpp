@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/argument_refusal.hpp"
+#include "slips/columns.hpp"
 #include "slips/pair_choice.hpp"
 
 #ifndef SPRINTOVA_VERSION
@@ -38,17 +39,13 @@ std::string PairList(const std::vector<std::string>& pairNames, std::string_view
   return list;
 }
 
-std::string Footer(const std::vector<std::string>& pairNames) {
-  return "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph,\n"
-         "and aliases such as 1/8, 1/4, eighth, quarter, et, mph (see the man page).\n"
-         "--pair auto takes the first of " +
-         PairList(pairNames, ", ") +
-         " whose two\n"
-         "times a row has and the checks pass. --checks model drops the dialogue's\n"
-         "60 ft and ratio windows, which turn away the fastest cars.\n"
-         "Exit status: 0 every row answered, 1 some row had a cell that is no number,\n"
-         "2 an error (options, files, malformed CSV): nothing is written then.";
-}
+constexpr const char* kFooter =
+    "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph\n"
+    "and their other names (--columns). --pair auto takes the first pair, in the\n"
+    "order above, whose two times a row has and that the checks pass; --checks\n"
+    "model drops the dialogue's 60 ft and ratio windows, which turn away fast cars.\n"
+    "Exit status: 0 every row answered, 1 some row had a cell that is no number,\n"
+    "2 an error (options, files, malformed CSV): nothing is written then.";
 
 // The help without its list of positionals: the description names FILE.
 class HelpLayout final : public CLI::Formatter {
@@ -114,7 +111,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     pairNames.push_back(PairName(*candidate));
 
   CLI::App app(kDescription, kProgram);
-  app.footer(Footer(pairNames));
+  app.footer(kFooter);
   app.formatter(std::make_shared<HelpLayout>());
   app.get_formatter()->column_width(28);
   // Arguments it does not know are left over, to be refused in the usual
@@ -151,6 +148,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
                  "worker threads (default: all " + std::to_string(defaultJobs) + " processors)")
       ->check(CLI::Range(1u, kMostJobs))
       ->option_text("N");
+  bool listColumns = false;
+  app.add_flag("--columns", listColumns, "the recognised columns' names, and end");
   app.set_version_flag("--version", std::string(kProgram) + " " + SPRINTOVA_VERSION,
                        "the version, on one line");
 
@@ -172,6 +171,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   if (const std::vector<std::string> left = app.remaining(); !left.empty()) {
     result.status = kExitError;
     result.err = console::ArgumentRefusal(kProgram, FirstLeftOver(left));
+    return result;
+  }
+  if (listColumns) {
+    result.out = RecognisedColumnList();
     return result;
   }
   if (format.empty())

@@ -17,7 +17,7 @@ import tempfile
 import unittest
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 MIXED_LOG = (
     "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
