@@ -97,7 +97,7 @@ std::string NoRecognisedColumn(const std::vector<std::string>& header) {
     return message + "; it holds " + std::string(inside->name) + ": try " +
            std::string(inside->option);
   return message + "; name the times 60ft, 330ft, 660ft, 1000ft, 1320ft and the trap speeds " +
-         "660mph, 1320mph (aliases in --help)";
+         "660mph, 1320mph (other names: --columns)";
 }
 
 bool NamesAnyColumn(const std::vector<std::string>& header) {

@@ -134,7 +134,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("-d,--delimiter", delimiter, "field separator: , (default), ; or tab")
       ->check(
           [](const std::string& text) {
-            return DelimiterNamed(text) ? "" : "not one character, tab or \\t: '" + text + "'";
+            return DelimiterNamed(text) ? ""
+                                        : console::QuotedArgument(text) +
+                                              " is no delimiter: give a punctuation character, "
+                                              "a space, tab or \\t";
           },
           "CHAR")
       ->option_text("CHAR");

@@ -113,7 +113,7 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
   out += ' ';
   AppendPadded(out, row.pair != nullptr ? PairName(*row.pair) : "", kPairWidth, false);
   out += ' ';
-  if (row.status != RowStatus::Estimated) {
+  if (row.status != RowStatus::Estimated || row.written.none()) {
     // No figures: the note where they would stand.
     AppendPadded(out, StatusText(row.status), kStatusWidth, false);
     out += ' ';

@@ -8,7 +8,8 @@
 //     1 60-1320  estimated  1.501  4.163  6.419  8.363 10.000 109.29 138.15 +0.001
 //     2 60-1320  refused    60-1320: 60 ft window: 60 ft time 0.98 s is outside 1 to 3 s
 //
-// A row without figures has its note where they would stand. On a
+// A row without figures, refused or with a run that passes no mark, has
+// its note where they would stand. On a
 // terminal too narrow for an estimated row's note beside its figures, the
 // note takes a line of its own below them; either way it is cut to the
 // terminal's width.
