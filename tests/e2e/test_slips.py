@@ -234,22 +234,26 @@ class Delimiters(unittest.TestCase):
                               "semicolon: try -d ';'\n")
 
 
-def run_on_terminal(args, stdin=b"", columns=80, stderr_on_terminal=True, env=None):
-    """The program with standard output on a terminal of `columns`: what the
-    terminal showed, and standard error when it is not the terminal too."""
+def on_terminal(args, stdin=b"", columns=80, answer_on_terminal=True, errors_on_terminal=True,
+                env=None):
+    """The program with standard output, standard error or both on a
+    terminal of `columns`: its status, what the terminal showed, and what
+    went elsewhere of the answer and of standard error."""
     controller, terminal = pty.openpty()
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-    with tempfile.TemporaryFile() as errors:
-        program = subprocess.Popen([PROGRAM] + args, stdin=subprocess.PIPE, stdout=terminal,
-                                   stderr=terminal if stderr_on_terminal else errors, env=env)
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+        program = subprocess.Popen([PROGRAM] + list(args), stdin=subprocess.PIPE,
+                                   stdout=terminal if answer_on_terminal else out,
+                                   stderr=terminal if errors_on_terminal else errors, env=env)
         os.close(terminal)
         program.stdin.write(stdin)
         program.stdin.close()
         seen = read_terminal(controller)
         status = program.wait(timeout=120)
         os.close(controller)
+        out.seek(0)
         errors.seek(0)
-        return status, seen.decode().replace("\r\n", "\n"), errors.read().decode()
+        return status, seen.decode().replace("\r\n", "\n"), out.read(), errors.read().decode()
 
 
 def read_terminal(controller):
@@ -272,25 +276,25 @@ class Terminal(unittest.TestCase):
     LOG = b"60ft,ET\n1.50,10.00\n0.98,10.00\n"
 
     def test_a_table_on_a_terminal_and_csv_where_asked_for(self):
-        status, shown, _ = run_on_terminal([], self.LOG, columns=120, stderr_on_terminal=False)
+        status, shown, _, _ = on_terminal([], self.LOG, columns=120, errors_on_terminal=False)
         self.assertEqual(status, 0)
         self.assertEqual(shown.splitlines()[:3], [
             "row pair     status      60ft  330ft    1/8 1000ft    1/4 1/8mph 1/4mph   miss note",
             "  1 60-1320  estimated  1.501  4.163  6.419  8.363 10.000 109.29 138.15 +0.001",
             "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time 0.98 s is outside 1 to 3 s",
         ])
-        status, shown, _ = run_on_terminal(["--format", "csv"], self.LOG,
-                                           stderr_on_terminal=False)
+        status, shown, _, _ = on_terminal(["--format", "csv"], self.LOG,
+                                          errors_on_terminal=False)
         self.assertEqual(shown, run([], self.LOG)[1].decode().replace("\r\n", "\n"))
 
     def test_the_tables_notes_are_cut_to_the_terminals_width(self):
-        _, shown, _ = run_on_terminal([], self.LOG, columns=60, stderr_on_terminal=False)
+        _, shown, _, _ = on_terminal([], self.LOG, columns=60, errors_on_terminal=False)
         self.assertEqual(shown.splitlines()[2],
                          "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time ...")
 
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
         log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        status, shown, _ = run_on_terminal(["-j", "1"], log.encode())
+        status, shown, _, _ = on_terminal(["-j", "1"], log.encode())
         self.assertEqual(status, 0)
         self.assertNotIn("rows/s", shown)
         self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
@@ -378,27 +382,28 @@ class Limits(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
 
 
-def meter_on_terminal(columns, env=None):
+def meter_on_terminal(columns=80, env=None, args=()):
     """A log that takes seconds on one worker, the answer to a file and
-    standard error on a terminal of `columns`: what the terminal showed."""
+    standard error on a terminal of `columns`: the status, what the terminal
+    showed and the answer."""
     log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-    controller, terminal = pty.openpty()
-    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-    with tempfile.TemporaryFile() as out:
-        program = subprocess.Popen([PROGRAM, "-j", "1"], stdin=subprocess.PIPE, stdout=out,
-                                   stderr=terminal, env=env)
-        os.close(terminal)
-        program.stdin.write(log.encode())
-        program.stdin.close()
-        seen = read_terminal(controller)
-        status = program.wait(timeout=120)
-        os.close(controller)
-    return status, seen.decode()
+    status, seen, out, _ = on_terminal(["-j", "1"] + list(args), log.encode(), columns,
+                                       answer_on_terminal=False, env=env)
+    return status, seen, out
 
 
 class Progress(unittest.TestCase):
+    def test_meter_on_a_terminal_for_a_long_log(self):
+        status, text, out = meter_on_terminal()
+        self.assertEqual(status, 0)
+        self.assertEqual(len(out.splitlines()), 2501)
+        self.assertIn("/2500 rows", text)
+        self.assertIn("rows/s", text)
+        # The meter is erased before the summary.
+        self.assertIn("\r\x1b[Ksprintova-slips: 2500 rows read: 2500 estimated", text)
+
     def test_no_drawing_of_the_meter_wraps_at_50_columns(self):
-        status, seen = meter_on_terminal(50)
+        status, seen, _ = meter_on_terminal(50)
         self.assertEqual(status, 0)
         drawings = [d for d in seen.split("\r") if "rows" in d and "read" not in d]
         self.assertTrue(drawings, seen)
@@ -406,56 +411,15 @@ class Progress(unittest.TestCase):
             self.assertLessEqual(len(drawing.replace("\x1b[K", "")), 49, drawing)
 
     def test_no_escape_codes_at_a_dumb_terminal(self):
-        status, seen = meter_on_terminal(80, dict(os.environ, TERM="dumb"))
+        status, seen, _ = meter_on_terminal(env=dict(os.environ, TERM="dumb"))
         self.assertEqual(status, 0)
         self.assertIn("/2500 rows", seen)
         self.assertNotIn("\x1b", seen)
         self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", seen)
 
     def test_quiet_shows_neither_meter_nor_account(self):
-        log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        controller, terminal = pty.openpty()
-        program = subprocess.Popen([PROGRAM, "-j", "1", "-q", "-o", os.devnull],
-                                   stdin=subprocess.PIPE, stderr=terminal)
-        os.close(terminal)
-        program.stdin.write(log.encode())
-        program.stdin.close()
-        seen = read_terminal(controller)
-        self.assertEqual(program.wait(timeout=120), 0)
-        os.close(controller)
-        self.assertEqual(seen, b"")
-
-    def test_meter_on_a_terminal_for_a_long_log(self):
-        # One worker on a log that takes seconds, standard error on a terminal.
-        log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        controller, terminal = pty.openpty()
-        with tempfile.TemporaryFile() as out:
-            program = subprocess.Popen([PROGRAM, "-j", "1"], stdin=subprocess.PIPE, stdout=out,
-                                       stderr=terminal)
-            os.close(terminal)
-            program.stdin.write(log.encode())
-            program.stdin.close()
-            seen = b""
-            while True:
-                ready, _, _ = select.select([controller], [], [], 120)
-                if not ready:
-                    break
-                try:
-                    chunk = os.read(controller, 4096)
-                except OSError:  # the program has ended and closed the terminal
-                    break
-                if not chunk:
-                    break
-                seen += chunk
-            self.assertEqual(program.wait(timeout=120), 0)
-            os.close(controller)
-            out.seek(0)
-            self.assertEqual(len(out.read().splitlines()), 2501)
-        text = seen.decode()
-        self.assertIn("/2500 rows", text)
-        self.assertIn("rows/s", text)
-        # The meter is erased before the summary.
-        self.assertIn("\r\x1b[Ksprintova-slips: 2500 rows read: 2500 estimated", text)
+        status, seen, _ = meter_on_terminal(args=["-q"])
+        self.assertEqual((status, seen), (0, ""))
 
 
 if __name__ == "__main__":
