@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace sprintova::plot {
 
@@ -29,8 +30,12 @@ std::string TickLabel(double value, double step) {
                                    std::round(step * std::pow(10.0, decimals))) > 1e-9)
     ++decimals;
   char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
+  // A true minus sign, as the labels write it.
+  return (value < 0 && std::string_view(text).find_first_not_of("0.") != std::string_view::npos
+              ? "\u2212"
+              : "") +
+         std::string(text);
 }
 
 }  // namespace sprintova::plot

@@ -17,7 +17,8 @@ struct Axis {
 // first tick at or beyond it when `endOnTick`, else to `high` itself.
 Axis RoundAxis(double high, int tickCount, bool endOnTick = true);
 
-// A tick's label, with no more decimals than the step needs: "0", "2.5", "600".
+// A tick's label, with no more decimals than the step needs: "0", "2.5",
+// "600", "\u22120.05".
 std::string TickLabel(double value, double step);
 
 }  // namespace sprintova::plot

@@ -3,9 +3,13 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <cctype>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "plot/page_layout.hpp"
+#include "plot/summary_layout.hpp"
 
 namespace sprintova::plot {
 
@@ -24,6 +28,11 @@ constexpr Colour kSpeed{0.90, 0.53, 0.16};
 constexpr Colour kMeasured{0.70, 0.09, 0.17};
 constexpr double kDash[] = {7, 4};
 constexpr const char* kFont = "sans-serif";
+constexpr double kTurn = 6.283185307179586;
+// How much wider than the layout reckoned a text may be before it is
+// narrowed: the advances of the layout's table are rounded to a thousandth
+// of an em.
+constexpr double kWidthSlack = 0.5;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -32,69 +41,92 @@ void Use(cairo_t* cr, Colour colour) {
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
 }
 
-void Text(cairo_t* cr, double x, double y, const std::string& text, double size, bool bold = false,
-          double alignRight = 0) {
+// `text` with its left end at `x` (or its middle, or its right end, for an
+// `align` of 0.5 or 1) on the baseline `y`; narrowed to `most` pixels when
+// the font at hand is wider than the layout reckoned.
+void Text(cairo_t* cr, double x, double y, const std::string& text, TextStyle style,
+          double align = 0, double most = 0) {
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, size);
+                         style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, style.size);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - alignRight * extents.x_advance, y);
+  const double width = extents.x_advance;
+  const double squeeze = most > 0 && width > most + kWidthSlack ? most / width : 1;
+  cairo_save(cr);
+  cairo_translate(cr, x - align * width * squeeze, y);
+  cairo_scale(cr, squeeze, 1);
+  cairo_move_to(cr, 0, 0);
   cairo_show_text(cr, text.c_str());
   cairo_new_path(cr);
+  cairo_restore(cr);
 }
 
-void DrawPanel(cairo_t* cr, const Panel& panel, bool timeLabels) {
+void Text(cairo_t* cr, const Label& label) {
+  Text(cr, label.box.left, label.box.top + TextAscent(label.style), label.text, label.style, 0,
+       label.box.width);
+}
+
+void Text(cairo_t* cr, const TextLine& line) {
+  Text(cr, line.centre, line.baseline, line.text, line.style, 0.5, line.width);
+}
+
+// A panel's grid, frame and tick labels: `across` along the bottom (its
+// labels and `acrossTitle` only when `labelled`), `up` at the left with
+// `upTitle` turned beside it.
+template <class PanelType>
+void DrawAxes(cairo_t* cr, const PanelType& panel, const Axis& across, const Axis& up,
+              const std::string& upTitle, bool labelled, const char* acrossTitle) {
   const Box& b = panel.box;
   cairo_set_line_width(cr, 1);
   Use(cr, kGrid);
-  for (double v : panel.value.ticks) {
+  for (double v : up.ticks) {
     cairo_move_to(cr, b.left, panel.Y(v));
-    cairo_line_to(cr, b.left + b.width, panel.Y(v));
+    cairo_line_to(cr, b.right(), panel.Y(v));
   }
-  for (double t : panel.time.ticks) {
+  for (double t : across.ticks) {
     cairo_move_to(cr, panel.X(t), b.top);
-    cairo_line_to(cr, panel.X(t), b.top + b.height);
+    cairo_line_to(cr, panel.X(t), b.bottom());
   }
   cairo_stroke(cr);
   Use(cr, kInk);
   cairo_rectangle(cr, b.left, b.top, b.width, b.height);
   cairo_stroke(cr);
-  for (double v : panel.value.ticks)
-    Text(cr, b.left - 6, panel.Y(v) + 4, TickLabel(v, panel.value.step), 11, false, 1);
-  if (timeLabels) {
-    for (double t : panel.time.ticks)
-      Text(cr, panel.X(t), b.top + b.height + 15, TickLabel(t, panel.time.step), 11, false, 0.5);
-    Text(cr, b.left + b.width / 2, b.top + b.height + 34, "Time (s)", 12, false, 0.5);
+  for (double v : up.ticks)
+    Text(cr, b.left - 6, panel.Y(v) + 4, TickLabel(v, up.step), kTickText, 1);
+  if (labelled) {
+    for (double t : across.ticks)
+      Text(cr, panel.X(t), b.bottom() + 15, TickLabel(t, across.step), kTickText, 0.5);
+    Text(cr, b.left + b.width / 2, b.bottom() + 34, acrossTitle, kAxisTitleText, 0.5);
   }
   cairo_save(cr);
   cairo_translate(cr, b.left - 48, b.top + b.height / 2);
-  cairo_rotate(cr, -1.5707963267948966);
-  Text(cr, 0, 0, panel.valueTitle, 12, false, 0.5);
+  cairo_rotate(cr, -kTurn / 4);
+  Text(cr, 0, 0, upTitle, kAxisTitleText, 0.5);
   cairo_restore(cr);
 }
 
-void DrawCurve(cairo_t* cr, const Panel& panel, const std::vector<PlotPoint>& points, Colour colour,
+void DrawCurve(cairo_t* cr, const Box& panel, const std::vector<Point>& points, Colour colour,
                bool dashed) {
   if (points.empty()) return;
   cairo_save(cr);
-  cairo_rectangle(cr, panel.box.left, panel.box.top, panel.box.width, panel.box.height);
+  cairo_rectangle(cr, panel.left, panel.top, panel.width, panel.height);
   cairo_clip(cr);
-  cairo_move_to(cr, panel.X(points.front().time), panel.Y(points.front().value));
-  for (const PlotPoint& p : points) cairo_line_to(cr, panel.X(p.time), panel.Y(p.value));
+  cairo_move_to(cr, points.front().x, points.front().y);
+  for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
   Use(cr, colour);
-  cairo_set_line_width(cr, 2.2);
+  cairo_set_line_width(cr, kCurveWidth);
   if (dashed) cairo_set_dash(cr, kDash, 2, 0);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
-void DrawSymbol(cairo_t* cr, SymbolKind kind, double x, double y) {
+void DrawSymbol(cairo_t* cr, SymbolKind kind, Point at) {
   cairo_new_path(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
   switch (kind) {
     case SymbolKind::EstimatedMark:
-      cairo_arc(cr, x, y, 4, 0, 6.283185307179586);
+      cairo_arc(cr, at.x, at.y, 4, 0, kTurn);
       cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_fill_preserve(cr);
       Use(cr, kInk);
@@ -102,15 +134,15 @@ void DrawSymbol(cairo_t* cr, SymbolKind kind, double x, double y) {
       cairo_stroke(cr);
       break;
     case SymbolKind::EnteredPoint:
-      cairo_arc(cr, x, y, 5, 0, 6.283185307179586);
+      cairo_arc(cr, at.x, at.y, 5, 0, kTurn);
       Use(cr, kInk);
       cairo_fill(cr);
       break;
     case SymbolKind::Measured:
-      cairo_move_to(cr, x - 5, y - 5);
-      cairo_line_to(cr, x + 5, y + 5);
-      cairo_move_to(cr, x - 5, y + 5);
-      cairo_line_to(cr, x + 5, y - 5);
+      cairo_move_to(cr, at.x - 5, at.y - 5);
+      cairo_line_to(cr, at.x + 5, at.y + 5);
+      cairo_move_to(cr, at.x - 5, at.y + 5);
+      cairo_line_to(cr, at.x + 5, at.y - 5);
       Use(cr, kMeasured);
       cairo_set_line_width(cr, 2);
       cairo_stroke(cr);
@@ -118,39 +150,59 @@ void DrawSymbol(cairo_t* cr, SymbolKind kind, double x, double y) {
   }
 }
 
-void DrawLegend(cairo_t* cr, const Box& box) {
-  struct Entry {
-    SymbolKind kind;
-    const char* text;
-  } const entries[] = {{SymbolKind::EnteredPoint, "entered time"},
-                       {SymbolKind::EstimatedMark, "estimated mark"},
-                       {SymbolKind::Measured, "measured value"}};
-  double y = box.top + 16;
-  for (const Entry& e : entries) {
-    DrawSymbol(cr, e.kind, box.left + 14, y - 4);
+void DrawTitle(cairo_t* cr, const Title& title) {
+  Use(cr, kInk);
+  for (const TextLine& line : title.lines) Text(cr, line);
+}
+
+void DrawRun(cairo_t* cr, const PictureLayout& layout) {
+  DrawTitle(cr, layout.title);
+  DrawAxes(cr, layout.distance, layout.distance.time, layout.distance.value,
+           layout.distance.valueTitle, false, "");
+  DrawAxes(cr, layout.speed, layout.speed.time, layout.speed.value, layout.speed.valueTitle, true,
+           "Time (s)");
+  DrawCurve(cr, layout.distance.box, layout.distanceLine, kDistance, false);
+  DrawCurve(cr, layout.speed.box, layout.speedLine, kSpeed, true);
+  for (const Symbol& s : layout.symbols) DrawSymbol(cr, s.kind, s.at);
+  for (const Label& label : layout.labels) {
+    Use(cr, label.ofMeasured ? kMeasured : kInk);
+    Text(cr, label);
+  }
+  for (const LegendEntry& e : layout.legend) {
+    DrawSymbol(cr, e.kind, e.symbol);
     Use(cr, kInk);
-    Text(cr, box.left + 26, y, e.text, 11);
-    y += 16;
+    Text(cr, e.label);
   }
 }
 
-void Draw(cairo_t* cr, const RunPicture& picture, const PictureLayout& layout) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  Use(cr, kInk);
-  Text(cr, layout.width / 2, 26, picture.title, 15, true, 0.5);
-  DrawPanel(cr, layout.distance, false);
-  DrawPanel(cr, layout.speed, true);
-  DrawCurve(cr, layout.distance, picture.distance, kDistance, false);
-  DrawCurve(cr, layout.speed, picture.speed, kSpeed, true);
-  for (const Symbol& s : layout.symbols) {
-    DrawSymbol(cr, s.kind, s.x, s.y);
-    if (s.label.empty()) continue;
+void DrawSummary(cairo_t* cr, const SummaryLayout& layout) {
+  DrawTitle(cr, layout.title);
+  for (std::size_t p = 0; p < layout.panels.size(); ++p) {
+    const ErrorPanel& panel = layout.panels[p];
     Use(cr, kInk);
-    Text(cr, s.labelLeft ? s.x - 9 : s.x + 9, s.labelAbove ? s.y - 7 : s.y + 14, s.label, 11, false,
-         s.labelLeft ? 1 : 0);
+    Text(cr, panel.header);
+    DrawAxes(cr, panel, panel.rows, panel.error, panel.errorTitle, p + 1 == layout.panels.size(),
+             "Row");
+    for (const ErrorMark& mark : panel.marks) {
+      if (mark.single) {
+        DrawSymbol(cr, SymbolKind::Measured, mark.at);
+        continue;
+      }
+      Use(cr, kMeasured);
+      cairo_set_line_width(cr, 1.5);
+      cairo_move_to(cr, mark.at.x, mark.top);
+      cairo_line_to(cr, mark.at.x, mark.bottom);
+      cairo_stroke(cr);
+    }
+    // The line of no error, over the marks, and the ring round the worst.
+    Use(cr, kInk);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, panel.box.left, panel.Y(0));
+    cairo_line_to(cr, panel.box.right(), panel.Y(0));
+    cairo_stroke(cr);
+    cairo_arc(cr, panel.worst.x, panel.worst.y, kWorstRing, 0, kTurn);
+    cairo_stroke(cr);
   }
-  DrawLegend(cr, layout.distance.box);
 }
 
 std::optional<std::string> Problem(cairo_status_t status) {
@@ -158,15 +210,73 @@ std::optional<std::string> Problem(cairo_status_t status) {
   return cairo_status_to_string(status);
 }
 
-// What cairo's writer is given: the caller's sink.
-struct Writer {
-  const ByteSink& sink;
-};
-
-cairo_status_t ToSink(void* writer, const unsigned char* bytes, unsigned int length) {
+cairo_status_t ToSink(void* sink, const unsigned char* bytes, unsigned int length) {
   const std::string_view taken(reinterpret_cast<const char*>(bytes), length);
-  return static_cast<Writer*>(writer)->sink(taken) ? CAIRO_STATUS_SUCCESS
-                                                   : CAIRO_STATUS_WRITE_ERROR;
+  return (*static_cast<const ByteSink*>(sink))(taken) ? CAIRO_STATUS_SUCCESS
+                                                      : CAIRO_STATUS_WRITE_ERROR;
+}
+
+cairo_status_t ToText(void* text, const unsigned char* bytes, unsigned int length) {
+  static_cast<std::string*>(text)->append(reinterpret_cast<const char*>(bytes), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// cairo names each SVG document's group after a count kept for the whole
+// process ("surface81"), so that the same picture would come out different
+// as other pictures are drawn before it or beside it; here each such name
+// is numbered afresh in the order the document uses it.
+std::string NumberedAfresh(const std::string& svg) {
+  constexpr std::string_view kName = "surface";
+  std::map<std::string, std::size_t, std::less<>> renamed;
+  std::string out;
+  out.reserve(svg.size());
+  std::size_t at = 0;
+  for (std::size_t found; (found = svg.find(kName, at)) != std::string::npos;) {
+    std::size_t digits = found + kName.size();
+    while (digits < svg.size() && std::isdigit(static_cast<unsigned char>(svg[digits]))) ++digits;
+    out.append(svg, at, found + kName.size() - at);
+    const std::string count = svg.substr(found + kName.size(), digits - found - kName.size());
+    if (!count.empty())
+      out += std::to_string(renamed.emplace(count, renamed.size() + 1).first->second);
+    at = digits;
+  }
+  out.append(svg, at);
+  return out;
+}
+
+// Draws with `draw` on a surface of `width` by `height` pixels in `format`,
+// the bytes to `sink`.
+std::optional<std::string> Paint(double width, double height, PictureFormat format,
+                                 const ByteSink& sink, const std::function<void(cairo_t*)>& draw) {
+  std::string svg;
+  Surface surface(format == PictureFormat::Svg
+                      ? cairo_svg_surface_create_for_stream(ToText, &svg, width, height)
+                      : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                                   static_cast<int>(height)),
+                  cairo_surface_destroy);
+  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (format == PictureFormat::Svg)
+    cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
+  {
+    Context cr(cairo_create(surface.get()), cairo_destroy);
+    // Advances as the font gives them, not rounded to whole pixels, so that
+    // a text takes the width the layout reckoned with.
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> options(
+        cairo_font_options_create(), cairo_font_options_destroy);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr.get(), options.get());
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    draw(cr.get());
+    if (auto problem = Problem(cairo_status(cr.get()))) return problem;
+  }
+  if (format == PictureFormat::Png)
+    return Problem(
+        cairo_surface_write_to_png_stream(surface.get(), ToSink, const_cast<ByteSink*>(&sink)));
+  cairo_surface_finish(surface.get());
+  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (!sink(NumberedAfresh(svg))) return Problem(CAIRO_STATUS_WRITE_ERROR);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -174,23 +284,16 @@ cairo_status_t ToSink(void* writer, const unsigned char* bytes, unsigned int len
 std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
                                                   const ByteSink& sink) const {
   const PictureLayout layout = LayOut(picture);
-  Writer writer{sink};
-  Surface surface(
-      format == PictureFormat::Svg
-          ? cairo_svg_surface_create_for_stream(ToSink, &writer, layout.width, layout.height)
-          : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(layout.width),
-                                       static_cast<int>(layout.height)),
-      cairo_surface_destroy);
-  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
-  {
-    Context cr(cairo_create(surface.get()), cairo_destroy);
-    Draw(cr.get(), picture, layout);
-    if (auto problem = Problem(cairo_status(cr.get()))) return problem;
-  }
-  if (format == PictureFormat::Png)
-    return Problem(cairo_surface_write_to_png_stream(surface.get(), ToSink, &writer));
-  cairo_surface_finish(surface.get());
-  return Problem(cairo_surface_status(surface.get()));
+  return Paint(layout.width, layout.height, format, sink,
+               [&](cairo_t* cr) { DrawRun(cr, layout); });
+}
+
+std::optional<std::string> CairoPainter::PaintSummary(const SummaryPicture& picture,
+                                                      PictureFormat format,
+                                                      const ByteSink& sink) const {
+  const SummaryLayout layout = LayOutSummary(picture);
+  return Paint(layout.width, layout.height, format, sink,
+               [&](cairo_t* cr) { DrawSummary(cr, layout); });
 }
 
 }  // namespace sprintova::plot

@@ -1,43 +1,86 @@
 #include "plot/page_layout.hpp"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "plot/label_text.hpp"
 
 namespace sprintova::plot {
 
 namespace {
 
-// Room for the title above, the tick labels and axis titles to the left and
-// below, and the gap between the panels.
-constexpr double kTitleHeight = 40;
+// Room for the tick labels and axis titles to the left and below, and the
+// gap between the panels.
 constexpr double kLeftMargin = 70;
 constexpr double kRightMargin = 20;
 constexpr double kBottomMargin = 45;
 constexpr double kPanelGap = 24;
-// Labels are set to the right of their symbol unless that runs past the
-// panel: about this many pixels a character.
-constexpr double kCharacterWidth = 7;
-constexpr double kLabelDrop = 16;
+// Labels keep this far inside their panel's frame.
+constexpr double kInset = 2;
 
 double Highest(const std::vector<PlotPoint>& points, double start) {
   for (const PlotPoint& p : points) start = std::max(start, p.value);
   return start;
 }
 
-std::string MarkLabel(const PassedMark& mark) {
-  char time[32];
-  std::snprintf(time, sizeof time, "%.3f s", mark.time);
-  return std::string(mark.name) + " " + time;
+double Highest(const std::vector<MeasuredValue>& values, double start) {
+  for (const MeasuredValue& v : values) start = std::max(start, v.value);
+  return start;
 }
 
-void Place(PictureLayout& layout, const Panel& panel, SymbolKind kind, double time, double value,
-           std::string label = {}) {
-  Symbol symbol{kind, panel.X(time), panel.Y(value), std::move(label), false, false};
-  const double labelEnd =
-      symbol.x + 10 + kCharacterWidth * static_cast<double>(symbol.label.size());
-  symbol.labelLeft = labelEnd > panel.box.left + panel.box.width;
-  symbol.labelAbove = symbol.labelLeft || symbol.y + kLabelDrop > panel.box.top + panel.box.height;
-  layout.symbols.push_back(std::move(symbol));
+std::vector<Point> OnPage(const Panel& panel, const std::vector<PlotPoint>& points) {
+  std::vector<Point> line;
+  line.reserve(points.size());
+  for (const PlotPoint& p : points) line.push_back({panel.X(p.time), panel.Y(p.value)});
+  return line;
+}
+
+bool IsEntered(const RunPicture& picture, double feet) {
+  return std::any_of(picture.entered.begin(), picture.entered.end(),
+                     [&](const EnteredTime& e) { return e.feet == feet; });
+}
+
+// The legend in the distance panel's top left corner, where the curve,
+// which starts at the bottom left, never comes.
+void PlaceLegend(PictureLayout& layout) {
+  struct Entry {
+    SymbolKind kind;
+    const char* text;
+  } const entries[] = {{SymbolKind::EnteredPoint, "entered time"},
+                       {SymbolKind::EstimatedMark, "estimated mark"},
+                       {SymbolKind::Measured, "measured value"}};
+  const Box& panel = layout.distance.box;
+  double y = panel.top + 16, widest = 0;
+  for (const Entry& e : entries) {
+    const double width = TextWidth(e.text, kLabelText);
+    widest = std::max(widest, width);
+    const Box box{panel.left + 26, y - TextAscent(kLabelText), width, TextHeight(kLabelText)};
+    layout.legend.push_back({e.kind, {panel.left + 14, y - 4}, {e.text, box, kLabelText}});
+    y += 16;
+  }
+  layout.legendBox = {panel.left + 4, panel.top + 4, 22 + widest + 6, y - 16 - panel.top + 2};
+}
+
+// Every symbol of one panel, then the labels of those that have one, each
+// where nothing else is.
+struct Labelled {
+  Symbol symbol;
+  std::string label;  // empty for none
+};
+
+void PlacePanel(PictureLayout& layout, const Panel& panel, const std::vector<Point>& curve,
+                const std::vector<Labelled>& symbols, bool withLegend) {
+  FreeSpace space(Grown(panel.box, -kInset));
+  space.TakeLine(curve, kCurveWidth);
+  if (withLegend) space.Take(layout.legendBox);
+  for (const Labelled& s : symbols) {
+    layout.symbols.push_back(s.symbol);
+    space.Take(Grown({s.symbol.at.x, s.symbol.at.y, 0, 0}, kSymbolReach));
+  }
+  for (const Labelled& s : symbols) {
+    if (s.label.empty()) continue;
+    layout.labels.push_back(LabelBeside(space, s.symbol.at, kSymbolReach, s.label));
+    layout.labels.back().ofMeasured = s.symbol.kind == SymbolKind::Measured;
+  }
 }
 
 }  // namespace
@@ -54,33 +97,53 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   PictureLayout layout;
   layout.width = width;
   layout.height = height;
+  layout.title = FitTitle(picture.heading, picture.names, width);
+  const double top = layout.title.bottom;
   const Axis time = RoundAxis(picture.endTime, 8, false);
-  const double panelHeight = (height - kTitleHeight - kBottomMargin - kPanelGap) / 2;
+  const double panelHeight = (height - top - kBottomMargin - kPanelGap) / 2;
   const double panelWidth = width - kLeftMargin - kRightMargin;
 
-  double feet = Highest(picture.distance, 0);
-  for (const PlotPoint& p : picture.measuredDistance) feet = std::max(feet, p.value);
-  layout.distance = {{kLeftMargin, kTitleHeight, panelWidth, panelHeight},
-                     time,
-                     RoundAxis(feet, 5),
-                     "Distance (ft)"};
+  const double feet = Highest(picture.measuredDistance, Highest(picture.distance, 0));
+  layout.distance = {
+      {kLeftMargin, top, panelWidth, panelHeight}, time, RoundAxis(feet, 5), "Distance (ft)"};
   const double mph = Highest(picture.measuredSpeed, Highest(picture.speed, 0));
-  layout.speed = {{kLeftMargin, kTitleHeight + panelHeight + kPanelGap, panelWidth, panelHeight},
+  layout.speed = {{kLeftMargin, top + panelHeight + kPanelGap, panelWidth, panelHeight},
                   time,
                   RoundAxis(mph, 5),
                   "Speed (mph)"};
+  layout.distanceLine = OnPage(layout.distance, picture.distance);
+  layout.speedLine = OnPage(layout.speed, picture.speed);
+  PlaceLegend(layout);
 
-  for (const PassedMark& mark : picture.marks) {
-    Place(layout, layout.distance, SymbolKind::EstimatedMark, mark.time, mark.feet,
-          MarkLabel(mark));
-    Place(layout, layout.speed, SymbolKind::EstimatedMark, mark.time, mark.mph);
-  }
-  for (const PlotPoint& p : picture.entered)
-    Place(layout, layout.distance, SymbolKind::EnteredPoint, p.time, p.value);
-  for (const PlotPoint& p : picture.measuredDistance)
-    Place(layout, layout.distance, SymbolKind::Measured, p.time, p.value);
-  for (const PlotPoint& p : picture.measuredSpeed)
-    Place(layout, layout.speed, SymbolKind::Measured, p.time, p.value);
+  const auto at = [](const Panel& panel, double t, double v) {
+    return Point{panel.X(t), panel.Y(v)};
+  };
+  const auto errorText = [](const MeasuredValue& m, Unit unit) {
+    return m.error ? SignedText(*m.error, unit) : std::string();
+  };
+  // An entered time's dot stands for its mark's circle, and is labelled
+  // with the time as the log gave it.
+  std::vector<Labelled> distance;
+  for (const EnteredTime& e : picture.entered)
+    distance.push_back({{SymbolKind::EnteredPoint, at(layout.distance, e.time, e.feet)},
+                        std::string(e.name) + " " + e.text + " s"});
+  for (const PassedMark& mark : picture.marks)
+    if (!IsEntered(picture, mark.feet))
+      distance.push_back({{SymbolKind::EstimatedMark, at(layout.distance, mark.time, mark.feet)},
+                          std::string(mark.name) + " " + ValueText(mark.time, Unit::Seconds)});
+  for (const MeasuredValue& m : picture.measuredDistance)
+    distance.push_back({{SymbolKind::Measured, at(layout.distance, m.time, m.value)},
+                        errorText(m, Unit::Seconds)});
+  PlacePanel(layout, layout.distance, layout.distanceLine, distance, true);
+
+  std::vector<Labelled> speed;
+  for (const PassedMark& mark : picture.marks)
+    speed.push_back({{SymbolKind::EstimatedMark, at(layout.speed, mark.time, mark.mph)},
+                     ValueText(mark.mph, Unit::Mph)});
+  for (const MeasuredValue& m : picture.measuredSpeed)
+    speed.push_back(
+        {{SymbolKind::Measured, at(layout.speed, m.time, m.value)}, errorText(m, Unit::Mph)});
+  PlacePanel(layout, layout.speed, layout.speedLine, speed, false);
   return layout;
 }
 

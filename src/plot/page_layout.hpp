@@ -1,20 +1,21 @@
 #pragma once
-// Where everything of a run's picture goes on the page: two panels sharing
-// the time axis, distance above and speed below, and each symbol at the
-// page position of its data. Pure geometry: the drawing (painter.hpp) only
-// follows it.
+// Where everything of a run's picture goes on the page: the title, two
+// panels sharing the time axis, distance above and speed below, each curve
+// and symbol at the page position of its data, the legend, and every label
+// where no curve, symbol or other label meets it. Pure geometry: the
+// drawing (painter.hpp) only follows it.
 
 #include <string>
 #include <vector>
 
 #include "plot/axis.hpp"
+#include "plot/geometry.hpp"
+#include "plot/label_placement.hpp"
 #include "plot/run_picture.hpp"
+#include "plot/text_metrics.hpp"
+#include "plot/title_lines.hpp"
 
 namespace sprintova::plot {
-
-struct Box {
-  double left = 0, top = 0, width = 0, height = 0;
-};
 
 struct Panel {
   Box box;
@@ -29,22 +30,34 @@ enum class SymbolKind { EstimatedMark, EnteredPoint, Measured };
 
 struct Symbol {
   SymbolKind kind;
-  double x = 0, y = 0;  // page position
-  std::string label;    // empty for none
-  // Labels go to the right of and below their symbol, where a rising curve
-  // leaves room, unless that would run out of the panel.
-  bool labelLeft = false;
-  bool labelAbove = false;
+  Point at;
+};
+
+// A symbol's size: every symbol lies within this distance of its centre,
+// in both directions.
+inline constexpr double kSymbolReach = 6;
+
+struct LegendEntry {
+  SymbolKind kind;
+  Point symbol;
+  Label label;
 };
 
 struct PictureLayout {
   double width = 800, height = 500;
+  Title title;
   Panel distance, speed;
+  std::vector<Point> distanceLine, speedLine;  // the curves on the page
   std::vector<Symbol> symbols;
+  std::vector<Label> labels;
+  Box legendBox;
+  std::vector<LegendEntry> legend;
 };
 
 inline constexpr double kPictureWidth = 800;
 inline constexpr double kPictureHeight = 500;
+// The curves' width on the page.
+inline constexpr double kCurveWidth = 2.2;
 
 PictureLayout LayOut(const RunPicture& picture, double width = kPictureWidth,
                      double height = kPictureHeight);

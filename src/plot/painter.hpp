@@ -1,7 +1,8 @@
 #pragma once
 // How a program asks for a picture: in which file format, to which sink its
-// bytes go, and the one interface that a drawing implements. The caller owns
-// the file (or whatever the bytes go to); the drawing only makes the bytes.
+// bytes go, and the one interface that a drawing implements, for a run's
+// picture and a whole log's. The caller owns the file (or whatever the bytes
+// go to); the drawing only makes the bytes.
 
 #include <functional>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "plot/run_picture.hpp"
+#include "plot/summary_picture.hpp"
 
 namespace sprintova::plot {
 
@@ -32,6 +34,11 @@ class Painter {
   // taken, else what went wrong. Called from several threads at once.
   virtual std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
                                               const ByteSink& sink) const = 0;
+
+  // The same for the picture of a whole log.
+  virtual std::optional<std::string> PaintSummary(const SummaryPicture& picture,
+                                                  PictureFormat format,
+                                                  const ByteSink& sink) const = 0;
 };
 
 }  // namespace sprintova::plot

@@ -29,12 +29,6 @@ bool Names(const RecognisedColumn& column, std::string_view cell) {
   return false;
 }
 
-const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
-  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
-    if (mark.feet == column.feet) return mark;
-  throw std::logic_error("a recognised column names a distance that is no strip mark");
-}
-
 std::string Describe(std::size_t inputColumn, const std::string& header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
@@ -170,6 +164,12 @@ bool CanBeMeasured(Measure measure, float value) {
   constexpr float kFastestTrap = 1000;  // mph
   const float most = measure == Measure::ElapsedTime ? kLongestTime : kFastestTrap;
   return std::isfinite(value) && value > 0 && value <= most;
+}
+
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column) {
+  for (const engine::DistanceMark& mark : engine::kDistanceMarks)
+    if (mark.feet == column.feet) return mark;
+  throw std::logic_error("a recognised column names a distance that is no strip mark");
 }
 
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {

@@ -62,6 +62,9 @@ inline constexpr RecognisedColumn kRecognisedColumns[] = {
 };
 inline constexpr std::size_t kRecognisedCount = std::size(kRecognisedColumns);
 
+// The strip mark the column's value belongs to.
+const engine::DistanceMark& MarkOf(const RecognisedColumn& column);
+
 // The estimate the column's measured value is compared with.
 float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
 

@@ -1,7 +1,8 @@
 #pragma once
-// The pictures' files: the folder, made before any row is answered, and a
-// file for each estimated row's picture, DIR/row-N.svg (N from 1), which the
-// program opens and writes itself: the drawing only hands it the bytes.
+// The pictures' files: the folder, made before any row is answered, a file
+// for each estimated row's picture, DIR/row-N.svg (N from 1), and one for
+// the whole log's, DIR/summary.svg. The program opens and writes each file
+// itself, all in one way: the drawing only hands it the bytes.
 
 #include <cstddef>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "plot/painter.hpp"
 #include "plot/run_picture.hpp"
+#include "plot/summary_picture.hpp"
 
 namespace sprintova::slips {
 
@@ -28,5 +30,11 @@ std::string PicturePath(const PictureFiles& files, std::size_t rowNumber);
 // is written, else a message naming the file and what went wrong.
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture);
+
+std::string SummaryPicturePath(const PictureFiles& files);
+
+// Draws the picture of the whole log into its file, as WritePicture does.
+std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
+                                               const plot::SummaryPicture& picture);
 
 }  // namespace sprintova::slips

@@ -11,8 +11,11 @@ namespace sprintova::slips {
 
 namespace {
 
-// A name longer than this is cut, so that the title keeps to one line.
-constexpr std::size_t kMostTitleCharacters = 32;
+// The title is fitted to the page when it is drawn; a name is cut here only
+// so that a cell of a megabyte does not go to the picture whole.
+constexpr std::size_t kMostTitleCharacters = 100;
+// An entered time is shown as the log wrote it up to this many characters.
+constexpr std::size_t kLongestEnteredText = 9;
 
 // Columns that say which pass a row is, rather than how it went.
 constexpr std::string_view kNameLikeColumns[] = {"date",   "time of day", "track", "venue",
@@ -28,22 +31,44 @@ std::size_t LastStepShown(const engine::SimulatedRun& run) {
   return run.stepDistance.size() - 1;
 }
 
-std::string Title(const LogLayout& layout, std::span<const std::string> cells,
-                  std::size_t rowNumber, const RowResult& row) {
-  std::string title = "Row " + std::to_string(rowNumber);
-  if (row.pair != nullptr) {
-    const auto timeOf = [&](const engine::DistanceMark& mark) {
-      return std::string(mark.name) + " " + NumberText(row.readings[TimeColumnOf(mark)].value) +
-             " s";
-    };
-    title += ": " + timeOf(*row.pair->nearMark) + ", " + timeOf(*row.pair->farMark);
-  }
+// A pair's time as the log gave it ("8.05", "12.60"), so that the title and
+// the dot say what the slip says; a cell written another way ("1.5E0",
+// "&H2") or longer than a slip prints is shown as the number it reads as.
+std::string EnteredText(std::string_view cell, float value) {
+  const std::string_view text = TrimBlanks(cell);
+  const bool plain = !text.empty() && text.size() <= kLongestEnteredText &&
+                     text.find_first_not_of("0123456789.") == std::string_view::npos &&
+                     text.find_first_of("0123456789") != std::string_view::npos &&
+                     text.find('.') == text.rfind('.');
+  return plain ? std::string(text) : NumberText(value);
+}
+
+std::string CellText(const LogLayout& layout, std::span<const std::string> cells,
+                     std::size_t recognised) {
+  const std::optional<std::size_t> column = layout.inputColumn[recognised];
+  return column && *column < cells.size() ? cells[*column] : std::string();
+}
+
+std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
+                    std::size_t rowNumber, const RowResult& row) {
+  std::string heading = "Row " + std::to_string(rowNumber);
+  if (row.pair == nullptr) return heading;
+  const auto timeOf = [&](const engine::DistanceMark& mark) {
+    const std::size_t column = TimeColumnOf(mark);
+    return std::string(mark.name) + " " +
+           EnteredText(CellText(layout, cells, column), row.readings[column].value) + " s";
+  };
+  return heading + ": " + timeOf(*row.pair->nearMark) + ", " + timeOf(*row.pair->farMark);
+}
+
+std::vector<std::string> Names(const LogLayout& layout, std::span<const std::string> cells) {
+  std::vector<std::string> names;
   for (std::size_t c = 0; c < layout.header.size() && c < cells.size(); ++c) {
     if (!IsNameLikeColumn(layout.header[c])) continue;
     const std::string_view name = TrimBlanks(cells[c]);
-    if (!name.empty()) title += " \u00B7 " + TextForPicture(name, kMostTitleCharacters);
+    if (!name.empty()) names.push_back(TextForPicture(name, kMostTitleCharacters));
   }
-  return title;
+  return names;
 }
 
 // A picture is drawn in doubles; every single widens to one exactly.
@@ -60,7 +85,8 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
                               std::size_t rowNumber, const RowResult& row,
                               const engine::SimulatedRun& run) {
   plot::RunPicture picture;
-  picture.title = Title(layout, cells, rowNumber, row);
+  picture.heading = Heading(layout, cells, rowNumber, row);
+  picture.names = Names(layout, cells);
   const std::size_t last = LastStepShown(run);
   picture.endTime = Widened(run.stepTime[last]);
   for (std::size_t i = 0; i <= last; ++i) {
@@ -70,8 +96,12 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
 
   for (const engine::DistanceMark& mark : engine::kDistanceMarks) {
     if (!row.written.test(engine::EstimateIndex(mark.time))) continue;
+    // Where a slip gives a trap speed, the mark shows the estimate of it,
+    // which a measured trap speed is held against.
+    const bool trap = mark.trap != nullptr && row.written.test(engine::EstimateIndex(mark.trap));
     picture.marks.push_back({mark.name, Widened(row.estimates.*mark.time),
-                             static_cast<double>(mark.feet), Widened(row.estimates.*mark.speed)});
+                             static_cast<double>(mark.feet),
+                             Widened(row.estimates.*(trap ? mark.trap : mark.speed))});
   }
 
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
@@ -80,18 +110,21 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
     const RecognisedColumn& column = kRecognisedColumns[c];
     const double feet = column.feet;
     const bool used = row.pair != nullptr && IsTimeOfPair(*row.pair, c);
+    std::optional<double> error;
+    if (row.errors[c]) error = Widened(*row.errors[c]);
     if (column.measure == Measure::ElapsedTime) {
       if (used)
-        picture.entered.push_back({Widened(reading.value), feet});
+        picture.entered.push_back({MarkOf(column).name, Widened(reading.value), feet,
+                                   EnteredText(CellText(layout, cells, c), reading.value)});
       else
-        picture.measuredDistance.push_back({Widened(reading.value), feet});
+        picture.measuredDistance.push_back({Widened(reading.value), feet, error});
       continue;
     }
     // A trap speed belongs where the run passes its mark.
     const auto mark = std::find_if(picture.marks.begin(), picture.marks.end(),
                                    [&](const plot::PassedMark& m) { return m.feet == feet; });
     if (mark != picture.marks.end())
-      picture.measuredSpeed.push_back({mark->time, Widened(reading.value)});
+      picture.measuredSpeed.push_back({mark->time, Widened(reading.value), error});
   }
   return picture;
 }

@@ -19,6 +19,7 @@
 #include "slips/row_scheduler.hpp"
 #include "slips/standard_streams.hpp"
 #include "slips/summary.hpp"
+#include "slips/summary_picture.hpp"
 
 namespace sprintova::slips {
 
@@ -131,6 +132,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   }
   output->Write(OutputPrologue(plan));
   Summary summary;
+  LogErrors logErrors{log.rows(), {}};  // for the summary picture
   const bool meterShown =
       io.standardErrorIsTerminal && !io.answerOnStandardErrorsTerminal && !options.quiet;
   ProgressMeter meter(log.rows(), meterShown, io.standardError, io.now(), io.meterTerminal);
@@ -140,6 +142,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     output->Write(answer.text);
     if (output->error()) throw OutputFailed();
     AddToSummary(summary, answer.result);
+    if (pictures) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
   };
   try {
@@ -152,6 +155,12 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     return kExitError;  // the output is never put in place
   }
   meter.Finish();
+  if (pictures && !output->error())
+    if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
+      if (const std::optional<std::string> failed = WriteSummaryPicture(*pictures, *picture)) {
+        messages.Tell(*failed);
+        return kExitError;  // the output is never put in place
+      }
   output->Write(OutputEpilogue(plan, log.rows()));
   if (!output->Commit()) {
     messages.Tell(outputName + ": " + output->error().value_or("cannot be written"));

@@ -37,6 +37,8 @@ TEXTS = {
         "-o, --output FILE",
         "--pair auto|60-330|60-660|60-1320|660-1320",
         "--plot DIR Also draw each estimated row, as DIR/row-N.svg",
+        "as DIR/summary.svg, making DIR if need be",
+        '"+10.5 mph", "-0.022 s"',
         "60ft (also 60 ft, 60, 60')",
         "1320mph (also 1320 mph, 1/4 mph, quarter mph, 1/4 mile mph, mph)",
         "est_60ft, est_60ft_mph, ... est_g60, est_ratio",

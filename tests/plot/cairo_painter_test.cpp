@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sprintova::plot {
@@ -10,7 +11,7 @@ namespace {
 
 RunPicture ShortRun() {
   RunPicture picture;
-  picture.title = "Row 1";
+  picture.heading = "Row 1";
   picture.endTime = 2;
   for (int step = 0; step <= 20; ++step) {
     const double t = step / 10.0;
@@ -18,7 +19,7 @@ RunPicture ShortRun() {
     picture.speed.push_back({t, 40 * t});
   }
   picture.marks.push_back({"60 ft", 1.41, 60, 38.6});
-  picture.entered.push_back({1.41, 60});
+  picture.entered.push_back({"60 ft", 1.41, 60, "1.41"});
   return picture;
 }
 
@@ -50,16 +51,77 @@ TEST(CairoPainter, HandsEveryByteToTheSinkAndOpensNoFileOfItsOwn) {
   EXPECT_EQ(bigEndian(20), 500u);
 }
 
+SummaryPicture ShortSummary() {
+  SummaryPicture picture;
+  picture.heading = "Estimate minus measured, row by row";
+  picture.names = {"log.csv"};
+  picture.rows = 3;
+  picture.series.push_back({"60 ft time (err_60ft)",
+                            Unit::Seconds,
+                            2,
+                            0.01,
+                            0.03,
+                            {{1, 1, 0.04, 0.04, 1}, {3, 3, -0.02, -0.02, 1}},
+                            1,
+                            0.04});
+  return picture;
+}
+
+std::string Painted(const std::function<std::optional<std::string>(const ByteSink&)>& paint) {
+  std::string bytes;
+  EXPECT_EQ(paint([&](std::string_view more) {
+              bytes += more;
+              return true;
+            }),
+            std::nullopt);
+  return bytes;
+}
+
+// An SVG measured in pixels, and the same bytes for the same picture
+// however many others the process drew before it, as other workers do.
+TEST(CairoPainter, AnSvgIsADocumentInPixelsTheSameEveryTime) {
+  const CairoPainter painter;
+  const auto svgOf = [&](const RunPicture& picture) {
+    return Painted(
+        [&](const ByteSink& sink) { return painter.PaintRun(picture, PictureFormat::Svg, sink); });
+  };
+  const std::string first = svgOf(ShortRun());
+  EXPECT_NE(first.find("width=\"800px\" height=\"500px\""), std::string::npos)
+      << first.substr(0, 300);
+  RunPicture other = ShortRun();
+  other.heading = "Row 2";
+  for (int i = 0; i < 3; ++i) svgOf(other);
+  Painted([&](const ByteSink& sink) {
+    return painter.PaintSummary(ShortSummary(), PictureFormat::Svg, sink);
+  });
+  EXPECT_EQ(svgOf(ShortRun()), first);
+}
+
+TEST(CairoPainter, TheSummaryIsDrawnInEitherFormatItsHeightByItsSeries) {
+  const CairoPainter painter;
+  const std::string svg = Painted([&](const ByteSink& sink) {
+    return painter.PaintSummary(ShortSummary(), PictureFormat::Svg, sink);
+  });
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("width=\"800px\""), std::string::npos);
+  const std::string png = Painted([&](const ByteSink& sink) {
+    return painter.PaintSummary(ShortSummary(), PictureFormat::Png, sink);
+  });
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
 TEST(CairoPainter, ASinkThatRefusesItsBytesFailsThePicture) {
+  const CairoPainter painter;
   for (PictureFormat format : {PictureFormat::Svg, PictureFormat::Png}) {
     std::size_t offered = 0;
-    const std::optional<std::string> failure =
-        CairoPainter().PaintRun(ShortRun(), format, [&](std::string_view) {
-          ++offered;
-          return false;
-        });
-    EXPECT_TRUE(failure) << PictureExtension(format);
-    EXPECT_GT(offered, 0u) << PictureExtension(format);
+    const ByteSink refusing = [&](std::string_view) {
+      ++offered;
+      return false;
+    };
+    EXPECT_TRUE(painter.PaintRun(ShortRun(), format, refusing)) << PictureExtension(format);
+    EXPECT_TRUE(painter.PaintSummary(ShortSummary(), format, refusing)) << PictureExtension(format);
+    EXPECT_GE(offered, 2u) << PictureExtension(format);
   }
 }
 

@@ -81,6 +81,10 @@ class HungryPainter final : public plot::Painter {
                                       const plot::ByteSink&) const override {
     throw std::bad_alloc();
   }
+  std::optional<std::string> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
+                                          const plot::ByteSink&) const override {
+    throw std::bad_alloc();
+  }
 };
 
 TEST(RunSlips, RunningOutOfMemoryIsAMessageAndNoAnswer) {

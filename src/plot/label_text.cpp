@@ -1,0 +1,32 @@
+#include "plot/label_text.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace sprintova::plot {
+
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+}  // namespace
+
+int Decimals(Unit unit) { return unit == Unit::Seconds ? 3 : 1; }
+
+const char* UnitName(Unit unit) { return unit == Unit::Seconds ? "s" : "mph"; }
+
+std::string ValueText(double value, Unit unit) {
+  return Fixed(value, Decimals(unit)) + " " + UnitName(unit);
+}
+
+std::string SignedText(double value, Unit unit) {
+  const std::string magnitude = Fixed(std::fabs(value), Decimals(unit));
+  const bool roundsToZero = magnitude.find_first_not_of("0.") == std::string::npos;
+  return (roundsToZero ? "" : value < 0 ? "\u2212" : "+") + magnitude + " " + UnitName(unit);
+}
+
+}  // namespace sprintova::plot

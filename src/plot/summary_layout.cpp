@@ -1,0 +1,106 @@
+#include "plot/summary_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sprintova::plot {
+
+namespace {
+
+constexpr double kLeftMargin = 70;
+constexpr double kRightMargin = 20;
+constexpr double kHeaderHeight = 22;  // a panel's header line, above it
+constexpr double kPanelHeight = 96;
+constexpr double kPanelGap = 12;
+constexpr double kBottomMargin = 45;
+
+// Rows are whole: a step of at least one row, and room after the last.
+Axis RowAxis(double rows) {
+  Axis axis = RoundAxis(rows, 8, false);
+  if (axis.step < 1) {
+    axis.step = 1;
+    axis.ticks.clear();
+    for (double row = 0; row <= rows; ++row) axis.ticks.push_back(row);
+  }
+  axis.high = rows + 0.5;
+  return axis;
+}
+
+// From a round tick below the least error to one above the greatest, 0
+// among them and never at an edge, so that the line of no error and the
+// marks on it are always drawn whole; the ticks no finer than the labels
+// write errors. The axis reaches a little beyond its outer ticks.
+Axis ErrorAxis(const ErrorSeries& series) {
+  double least = 0, most = 0;
+  for (const ErrorRange& range : series.ranges) {
+    least = std::min(least, range.low);
+    most = std::max(most, range.high);
+  }
+  const double step =
+      std::max(RoundAxis(most - least, 4).step, std::pow(10.0, -Decimals(series.unit)));
+  Axis axis{std::floor(least / step + 1e-9) * step, std::ceil(most / step - 1e-9) * step, step, {}};
+  if (axis.low > -step / 2) axis.low = -step;
+  if (axis.high < step / 2) axis.high = step;
+  const auto steps = std::lround((axis.high - axis.low) / step);
+  for (long k = 0; k <= steps; ++k) {
+    const double tick = axis.low + static_cast<double>(k) * step;
+    axis.ticks.push_back(std::fabs(tick) < step / 2 ? 0 : tick);
+  }
+  // A margin beyond the outer ticks, so that a mark on one is drawn whole.
+  const double margin = (axis.high - axis.low) * 0.08;
+  axis.low -= margin;
+  axis.high += margin;
+  return axis;
+}
+
+std::string Header(const ErrorSeries& series, double width) {
+  std::string text = series.name + ": " + std::to_string(series.count) +
+                     (series.count == 1 ? " row" : " rows") + ", mean " +
+                     SignedText(series.mean, series.unit) + ", mean absolute " +
+                     ValueText(series.meanAbsolute, series.unit) + "; worst row " +
+                     std::to_string(static_cast<unsigned long long>(series.worstRow)) + ": " +
+                     SignedText(series.worstError, series.unit);
+  return CutToWidth(text, width, kLabelText);
+}
+
+}  // namespace
+
+double ErrorPanel::X(double row) const {
+  return box.left + (row - rows.low) / (rows.high - rows.low) * box.width;
+}
+
+double ErrorPanel::Y(double e) const {
+  return box.top + box.height - (e - error.low) / (error.high - error.low) * box.height;
+}
+
+SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
+  SummaryLayout layout;
+  layout.width = width;
+  layout.title = FitTitle(picture.heading, picture.names, width);
+  const double panelWidth = width - kLeftMargin - kRightMargin;
+  const Axis rows = RowAxis(picture.rows);
+  double top = layout.title.bottom;
+  for (const ErrorSeries& series : picture.series) {
+    ErrorPanel panel;
+    panel.box = {kLeftMargin, top + kHeaderHeight, panelWidth, kPanelHeight};
+    panel.rows = rows;
+    panel.error = ErrorAxis(series);
+    const std::string header = Header(series, panelWidth);
+    panel.header = {header,
+                    {kLeftMargin, panel.box.top - 5 - TextHeight(kLabelText),
+                     TextWidth(header, kLabelText), TextHeight(kLabelText)}};
+    panel.errorTitle = std::string("error (") + UnitName(series.unit) + ")";
+    for (const ErrorRange& range : series.ranges) {
+      const double x = panel.X((range.firstRow + range.lastRow) / 2);
+      panel.marks.push_back(
+          {range.count == 1, {x, panel.Y(range.high)}, panel.Y(range.high), panel.Y(range.low)});
+    }
+    panel.worst = {panel.X(series.worstRow), panel.Y(series.worstError)};
+    layout.panels.push_back(std::move(panel));
+    top += kHeaderHeight + kPanelHeight + kPanelGap;
+  }
+  layout.height = top - kPanelGap + kBottomMargin;
+  return layout;
+}
+
+}  // namespace sprintova::plot
