@@ -142,8 +142,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
           "CHAR")
       ->option_text("CHAR");
   app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
-  app.add_option("--plot", options.plotFolder,
-                 "also draw rows as DIR/row-N.svg, errors as summary.svg")
+  app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
       ->option_text("DIR");
   app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
       ->check(CLI::IsMember({"svg", "png"}))

@@ -248,10 +248,15 @@ TEST(RunSlips, TheAccountsMeansAreOfMeasurementsAlone) {
 // A drawing that keeps count of the rows it was asked for.
 class CountingPainter final : public plot::Painter {
  public:
-  std::optional<std::string> PaintRun(const plot::RunPicture& picture, plot::PictureFormat,
+  std::optional<std::string> PaintRun(const plot::RunPicture&, plot::PictureFormat,
                                       const plot::ByteSink& sink) const override {
     ++pictures;
-    sink(picture.title);
+    sink("a run");
+    return std::nullopt;
+  }
+  std::optional<std::string> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
+                                          const plot::ByteSink& sink) const override {
+    sink("the log");
     return std::nullopt;
   }
   mutable std::atomic<int> pictures = 0;
