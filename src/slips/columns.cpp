@@ -99,11 +99,6 @@ bool NamesAnyColumn(const std::vector<std::string>& header) {
                      [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
 }
 
-bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair) {
-  return layout.inputColumn[TimeColumnOf(*pair.nearMark)] &&
-         layout.inputColumn[TimeColumnOf(*pair.farMark)];
-}
-
 std::string TimeKey(const engine::DistanceMark& mark) {
   return std::string(kRecognisedColumns[TimeColumnOf(mark)].key);
 }
@@ -198,6 +193,11 @@ std::optional<std::size_t> RecognisedIndex(std::string_view headerCell) {
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
     if (Names(kRecognisedColumns[i], name)) return i;
   return std::nullopt;
+}
+
+bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair) {
+  return layout.inputColumn[TimeColumnOf(*pair.nearMark)] &&
+         layout.inputColumn[TimeColumnOf(*pair.farMark)];
 }
 
 std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header) {

@@ -104,6 +104,9 @@ struct LogLayout {
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
 };
 
+// Whether the layout has a column for each of the pair's two times.
+bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair);
+
 // A header the program cannot answer from: one that names a recognised
 // column twice, names none of them (read with the wrong delimiter, as like
 // as not), or has no two times of a pair that a row could be estimated

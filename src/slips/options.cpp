@@ -27,7 +27,7 @@ constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kDescription =
     "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
-    "increment, speed and time from rest, and how far off the slip's own values.";
+    "increment, speed and time from rest, and its error where the slip has one.";
 
 // The pairs in the order --pair auto tries them: "660-1320, 60-1320, ...".
 std::string PairList(const std::vector<std::string>& pairNames, std::string_view lastSeparator) {
@@ -101,7 +101,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   Options options;
   options.jobs = defaultJobs;
   std::string format;  // empty: as standard output calls for
-  std::string checks = "dialogue";
+  std::string checks(CheckSetName(CheckSet::Dialogue));
   std::string delimiter = ",";
   std::string plotFormat = "svg";
   std::string pair = "auto";
@@ -129,7 +129,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
   app.add_option("--checks", checks, "which pairs are refused (default: dialogue)")
-      ->check(CLI::IsMember({"dialogue", "model"}))
+      ->check(CLI::IsMember({std::string(CheckSetName(CheckSet::Dialogue)),
+                             std::string(CheckSetName(CheckSet::Model))}))
       ->option_text("dialogue|model");
   app.add_option("-d,--delimiter", delimiter, "field separator: , (default), ; or tab")
       ->check(
@@ -185,7 +186,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   options.format = format == "json"    ? OutputFormat::Json
                    : format == "table" ? OutputFormat::Table
                                        : OutputFormat::Csv;
-  options.checks = checks == "model" ? CheckSet::Model : CheckSet::Dialogue;
+  options.checks = checks == CheckSetName(CheckSet::Model) ? CheckSet::Model : CheckSet::Dialogue;
   options.delimiter = *DelimiterNamed(delimiter);
   options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
   options.pair = pairs.at(pair);

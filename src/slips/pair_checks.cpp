@@ -1,5 +1,7 @@
 #include "slips/pair_checks.hpp"
 
+#include <optional>
+
 #include "engine/plausibility.hpp"
 #include "slips/output_fields.hpp"
 
@@ -19,7 +21,6 @@ std::string Noted(Check check, std::string_view why) {
 
 PairAttempt Refused(Check check, std::string_view why) {
   PairAttempt attempt;
-  attempt.failed = check;
   attempt.note = Noted(check, why);
   return attempt;
 }
@@ -86,7 +87,7 @@ PairAttempt TryPair(const TimingPair& pair, const engine::EnteredTimes& times, C
   const engine::Calculation calculation = engine::Calculate(
       pair, times, engine::RunModel{}, engine::RunEstimates{}, run, engine::kNoBreakCheck);
   if (!calculation.usable) return Unusable(pair, times);
-  PairAttempt estimated{true, std::nullopt, "", calculation};
+  PairAttempt estimated{true, "", calculation};
   if (!calculation.fitAtGridEdge) return estimated;
   constexpr std::string_view kOutsideTheModel =
       "the times call for a run outside the model's range";

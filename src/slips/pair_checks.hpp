@@ -10,7 +10,6 @@
 // model's set drops the two windows, which turn away the fastest cars, and
 // refuses what the fit cannot use and a fit at the edge of the grid.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,7 +39,6 @@ std::string_view CheckName(Check check);
 // would try it.
 struct PairAttempt {
   bool estimated = false;
-  std::optional<Check> failed;  // the check that refused the pair
   // Why it was refused, or for an estimated pair at the grid's edge, the
   // note that says so: the check's name, then what it found.
   std::string note;

@@ -30,11 +30,16 @@ void Join(std::string_view separator, std::string& to, const std::string& more) 
   to += more;
 }
 
+// "column "1/8 mph": ", before what a note says of the cell.
+std::string ColumnInNote(const std::string& header) {
+  return "column " + QuoteForMessage(header) + ": ";
+}
+
 std::string UnreadableNote(const std::string& header, std::string_view cell,
                            console::ParseFailure failure) {
   const char* why =
       failure == console::ParseFailure::Overflow ? " is out of range" : " is not a number";
-  return "column " + QuoteForMessage(header) + ": " + QuoteForMessage(cell) + why;
+  return ColumnInNote(header) + QuoteForMessage(cell) + why;
 }
 
 bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
@@ -48,9 +53,7 @@ std::string MissingNote(const LogLayout& layout, std::span<const TimingPair* con
                         const RowResult& row) {
   std::string note;
   for (const TimingPair* pair : candidates) {
-    if (!layout.inputColumn[TimeColumnOf(*pair->nearMark)] ||
-        !layout.inputColumn[TimeColumnOf(*pair->farMark)])
-      continue;
+    if (!HasTimesOf(layout, *pair)) continue;
     std::string absent;
     for (const engine::DistanceMark* mark : {pair->nearMark, pair->farMark})
       if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
@@ -81,9 +84,8 @@ void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pa
     if (measured.kind != CellReading::Kind::Number || IsFarTimeOfPair(pair, i)) continue;
     if (!CanBeMeasured(column.measure, measured.value)) {
       Join("; ", row.note,
-           "column " + QuoteForMessage(layout.header[*layout.inputColumn[i]]) + ": " +
-               NumberText(measured.value) + std::string(UnitOf(column.measure)) +
-               " cannot be a measurement");
+           ColumnInNote(layout.header[*layout.inputColumn[i]]) + NumberText(measured.value) +
+               std::string(UnitOf(column.measure)) + " cannot be a measurement");
       continue;
     }
     const auto estimate = EstimateOf(column);
