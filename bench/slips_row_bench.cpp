@@ -29,9 +29,9 @@ void BM_SlipsRow(benchmark::State& state) {
     const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(kLog));
     slips::ReadRecord(kLog, index.records[0], cells);
     slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
-    const slips::LogPlan plan =
-        slips::PlanLog(std::move(layout), nullptr, slips::OutputFormat::Csv);
-    const slips::RowResult row = slips::EstimateRow(plan.layout, cells, nullptr, *run);
+    const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{});
+    const slips::RowResult row =
+        slips::EstimateRow(plan.layout, cells, plan.fixedPair, *run, plan.checks);
     const std::string text = slips::RowText(plan, 1, cells, row);
     benchmark::DoNotOptimize(text.data());
     benchmark::ClobberMemory();

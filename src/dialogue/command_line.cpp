@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "console/argument_refusal.hpp"
+
 #ifndef SPRINTOVA_VERSION
 #error "SPRINTOVA_VERSION must name the project's version"
 #endif
@@ -34,22 +36,9 @@ constexpr std::string_view kHelp =
     "\n"
     "The manual: man sprintova\n";
 
-// An argument as a message quotes it: bytes that would move the cursor or
-// change the terminal's state show as '?'.
-std::string Quoted(std::string_view argument) {
-  std::string quoted = "'";
-  for (char c : argument) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  return quoted + "'";
-}
-
 CommandLine Refused(std::string_view argument) {
-  const bool option = argument.size() > 1 && argument[0] == '-';
   CommandLine line;
-  line.err = std::string("sprintova: ") + (option ? "unknown option " : "unexpected argument ") +
-             Quoted(argument) + "\nsprintova: try --help for the usage\n";
+  line.err = console::ArgumentRefusal("sprintova", argument);
   line.status = kBadUsage;
   return line;
 }

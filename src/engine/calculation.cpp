@@ -24,7 +24,9 @@ Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const R
   if (!PositiveFinite(NearTime(pair, times)) || !PositiveFinite(FarTime(pair, times)))
     return result;
 
-  if (!FitRunModel(result.model, pair, times, breakCheck)) return result;
+  const FitOutcome fit = FitRunModel(result.model, pair, times, breakCheck);
+  if (!fit.scalesFinite) return result;
+  result.fitAtGridEdge = AtEdgeOfGrid(fit);
 
   result.written = SimulateRun(result.model, run, result.estimates, breakCheck);
   result.usable = RunIsFinite(run, result.estimates);

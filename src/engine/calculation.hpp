@@ -16,6 +16,9 @@ struct Calculation {
   // figures are then of no use.
   bool usable = false;
   RunModel model;
+  // Whether the fit ended at the edge of its exponent grid (exponent_fit.hpp):
+  // the figures are then the model's, for a run it cannot follow.
+  bool fitAtGridEdge = false;
   RunEstimates estimates;
   EstimateSet written;  // the figures whose marks the run passed
 };

@@ -50,6 +50,7 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
   for (float trialExponent = kFirstTrialExponent; trialExponent <= kTrialExponentLimit;
        trialExponent = NextTrialExponent(trialExponent)) {
     breakCheck();
+    ++outcome.trials;
     const FitTrial trial = EvaluateTrial(points, trialExponent);
     outcome.scalesFinite =
         outcome.scalesFinite && std::isfinite(trial.nearScale) && std::isfinite(trial.farScale);
@@ -57,6 +58,7 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
     if (trial.trialError < outcome.bestError) {
       outcome.bestError = trial.trialError;
       outcome.exponent = trialExponent;
+      outcome.bestTrial = outcome.trials;
     }
   }
   // The fitted model passes through the farther point; the nearer one is
@@ -66,13 +68,17 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
   return outcome;
 }
 
-bool FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
-                 BreakCheck breakCheck) {
+bool AtEdgeOfGrid(const FitOutcome& outcome) {
+  return outcome.bestTrial == 0 || outcome.bestTrial == 1 || outcome.bestTrial == outcome.trials;
+}
+
+FitOutcome FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
+                       BreakCheck breakCheck) {
   const FitOutcome outcome = SearchExponent(model, FitPointsOf(pair, times), breakCheck);
   model.exponent = outcome.exponent;
   model.scale = outcome.scale;
   model.bestError = outcome.bestError;
-  return outcome.scalesFinite;
+  return outcome;
 }
 
 }  // namespace sprintova::engine

@@ -56,17 +56,26 @@ struct FitOutcome {
   float exponent = 0, scale = 0, bestError = 0;
   // Whether every trial's two scales and the final scale are finite singles.
   bool scalesFinite = true;
+  // Which trial won, counted from 1, and how many were made. 0 when no
+  // trial's error came below the starting one, and the exponent stayed 0.
+  int bestTrial = 0, trials = 0;
 };
+
+// Whether the fit ended at the edge of the exponent grid: the first or the
+// last trial won, or none did. The two times then call for an exponent the
+// grid does not reach, and the model misses the nearer point by more than
+// the grid's own spacing would leave.
+bool AtEdgeOfGrid(const FitOutcome& outcome);
 
 // The whole search for the given points, with the ramp constants of `model`.
 // `breakCheck` is called once at the start of every trial.
 FitOutcome SearchExponent(const RunModel& model, const FitPoints& points, BreakCheck breakCheck);
 
 // Sets exponent, scale and bestError of `model` afresh for the pair, with
-// its ramp constants. Prints nothing. True when every scale of the search
-// was a finite single; a pair the fit cannot use (a time of 0 or below)
-// gives scales that are not.
-bool FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
-                 BreakCheck breakCheck);
+// its ramp constants, and returns the whole outcome. Prints nothing. A pair
+// the fit cannot use (a time of 0 or below) gives scales that are not
+// finite singles.
+FitOutcome FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
+                       BreakCheck breakCheck);
 
 }  // namespace sprintova::engine

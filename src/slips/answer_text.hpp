@@ -12,19 +12,23 @@
 #include "slips/columns.hpp"
 #include "slips/options.hpp"
 #include "slips/row_estimate.hpp"
+#include "slips/table_output.hpp"
 
 namespace sprintova::slips {
 
 struct LogPlan {
   LogLayout layout;
   const engine::TimingPair* fixedPair = nullptr;  // null: --pair auto
+  CheckSet checks = CheckSet::Dialogue;
   OutputFormat format = OutputFormat::Csv;
+  char delimiter = ',';                    // the log's, and the CSV answer's
   std::vector<std::size_t> errorColumns;   // for the CSV header and rows
   std::vector<std::string> csvAddedNames;  // for the CSV header
   std::vector<std::string> jsonKeys;       // for the JSON "input" objects
+  TableLayout table;                       // for the table
 };
 
-LogPlan PlanLog(LogLayout layout, const engine::TimingPair* fixedPair, OutputFormat format);
+LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table = {});
 
 // What the output holds before the first row, and after the last of `rows`.
 std::string OutputPrologue(const LogPlan& plan);

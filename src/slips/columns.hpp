@@ -20,6 +20,16 @@ namespace sprintova::slips {
 
 enum class Measure { ElapsedTime, TrapSpeed };
 
+// " s" or " mph", after a value in a note.
+std::string_view UnitOf(Measure measure);
+
+// Whether a value can have been measured on a strip: a finite number above
+// 0, and for an elapsed time at most an hour, for a trap speed at most
+// 1,000 mph, more than anything has reached on land. Anything else is a
+// slip's blank written as 0, or a typing slip, and comparing an estimate
+// with it says nothing about the estimate.
+bool CanBeMeasured(Measure measure, float value);
+
 struct RecognisedColumn {
   std::string_view key;  // the canonical name, also that of its err_ column
   Measure measure;
@@ -62,9 +72,13 @@ float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
 // mark that has none.
 std::size_t TimeColumnOf(const engine::DistanceMark& mark);
 
-// Whether recognised column `recognised` holds one of the pair's two times,
-// which the fit passes through.
+// Whether recognised column `recognised` holds one of the pair's two times.
 bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised);
+
+// Whether it holds the pair's farther time, which the fitted model passes
+// through: the one measured value whose estimate says nothing of the fit.
+// The nearer time is missed by what the fit leaves.
+bool IsFarTimeOfPair(const engine::TimingPair& pair, std::size_t recognised);
 
 // The blanks around a name or a cell: spaces and tabs, and the line breaks
 // that a quoted cell may hold. A cell of blanks alone holds no value.
@@ -77,6 +91,10 @@ std::string_view TrimBlanks(std::string_view text);
 // to case or surrounding blanks, as the recognised columns are matched.
 bool HeaderIs(std::string_view headerCell, std::string_view name);
 
+// Every recognised column, a line each, its key first and then its other
+// names: "60ft: 60 ft, 60, 60'".
+std::string RecognisedColumnList();
+
 // The recognised column that a header cell names, if any.
 std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);
 
@@ -86,11 +104,24 @@ struct LogLayout {
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
 };
 
-// A header that names one recognised column twice.
+// Whether the layout has a column for each of the pair's two times.
+bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair);
+
+// A header the program cannot answer from: one that names a recognised
+// column twice, names none of them (read with the wrong delimiter, as like
+// as not), or has no two times of a pair that a row could be estimated
+// from (of `fixedPair`, or with null of any pair).
 struct LayoutError {
   std::string message;
 };
 
-std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header);
+// The error for a header that names no recognised column: what it holds,
+// and the -d that would read it where its cells hold a common delimiter.
+// A log read with the wrong one often falls apart into records of unequal
+// length, and its header tells why better than the first record that does.
+std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header);
+
+std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
+                                                 const engine::TimingPair* fixedPair = nullptr);
 
 }  // namespace sprintova::slips

@@ -17,9 +17,10 @@ int NoBlanks(unsigned char) { return 0; }
 // libcsv, set up alike for the pass and for reading a record's cells.
 class Parser {
  public:
-  Parser() {
+  explicit Parser(char delimiter) {
     csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL);
     csv_set_space_func(&parser_, NoBlanks);
+    csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
   }
   ~Parser() { csv_free(&parser_); }
   Parser(const Parser&) = delete;
@@ -72,7 +73,9 @@ bool EndsLine(std::string_view text, std::size_t end) {
 // so that every event belongs to the piece being fed: a record's end is the
 // end of that piece, and its line is the line being fed.
 struct CsvScanner::State {
-  explicit State(std::size_t longest) : longestRecord(longest) {}
+  State(char delimiter, std::size_t longest) : longestRecord(longest), parser(delimiter) {
+    index.delimiter = delimiter;
+  }
 
   const std::size_t longestRecord;
   Parser parser;
@@ -161,10 +164,15 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
   }
 }
 
-CsvScanner::CsvScanner(std::size_t longestRecord)
-    : state_(std::make_unique<State>(longestRecord)) {}
+CsvScanner::CsvScanner(char delimiter, std::size_t longestRecord)
+    : state_(std::make_unique<State>(delimiter, longestRecord)) {}
 
 CsvScanner::~CsvScanner() = default;
+
+const std::vector<std::string>& CsvScanner::header() const {
+  static const std::vector<std::string> kNone;
+  return state_->haveHeader ? state_->index.header : kNone;
+}
 
 std::optional<CsvError> CsvScanner::Feed(std::string_view text) {
   state_->Feed(text, false);
@@ -184,33 +192,34 @@ std::variant<CsvIndex, CsvError> CsvScanner::Finish(std::string_view text) {
   return std::move(s.index);
 }
 
-std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text) {
-  return CsvScanner().Finish(text);
+std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter) {
+  return CsvScanner(delimiter).Finish(text);
 }
 
-void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells) {
+void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells,
+                char delimiter) {
   cells.clear();
   const auto onField = [](void* bytes, std::size_t size, void* into) {
     static_cast<std::vector<std::string>*>(into)->emplace_back(static_cast<const char*>(bytes),
                                                                size);
   };
   const auto onRecordEnd = [](int, void*) {};
-  Parser parser;
+  Parser parser(delimiter);
   parser.MakeRoomFor(span.end - span.begin);
   csv_parse(parser.get(), text.data() + span.begin, span.end - span.begin, onField, onRecordEnd,
             &cells);
   csv_fini(parser.get(), onField, onRecordEnd, &cells);
 }
 
-std::variant<CsvTable, CsvError> ReadCsv(std::string_view text) {
-  std::variant<CsvIndex, CsvError> indexed = IndexCsv(text);
+std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter) {
+  std::variant<CsvIndex, CsvError> indexed = IndexCsv(text, delimiter);
   if (auto* error = std::get_if<CsvError>(&indexed)) return std::move(*error);
   CsvIndex& index = std::get<CsvIndex>(indexed);
   CsvTable table;
   table.header = std::move(index.header);
   table.rows.resize(index.records.size());
   for (std::size_t i = 0; i < index.records.size(); ++i)
-    ReadRecord(text, index.records[i], table.rows[i]);
+    ReadRecord(text, index.records[i], table.rows[i], delimiter);
   return table;
 }
 

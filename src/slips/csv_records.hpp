@@ -1,7 +1,7 @@
 #pragma once
 // A log's text as CSV (RFC 4180): a header row, then records of as many
-// fields. Cells are kept byte for byte: nothing is trimmed, quotes are
-// removed and doubled quotes undone. Blank lines are skipped; a leading
+// fields, separated by commas or by another delimiter given. Cells are kept byte for byte: nothing
+// is trimmed, quotes are removed and doubled quotes undone. Blank lines are skipped; a leading
 // UTF-8 byte order mark is dropped.
 //
 // The text is checked in one pass, as it arrives, which finds where each
@@ -40,6 +40,7 @@ inline constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
 
 // A log's header cells and where its records lie.
 struct CsvIndex {
+  char delimiter = ',';
   std::vector<std::string> header;
   std::vector<RecordSpan> records;  // the records after the header
 };
@@ -47,7 +48,7 @@ struct CsvIndex {
 // The one pass over a text that grows as it is read.
 class CsvScanner {
  public:
-  explicit CsvScanner(std::size_t longestRecord = kLongestRecord);
+  explicit CsvScanner(char delimiter = ',', std::size_t longestRecord = kLongestRecord);
   ~CsvScanner();
   CsvScanner(const CsvScanner&) = delete;
   CsvScanner& operator=(const CsvScanner&) = delete;
@@ -57,6 +58,8 @@ class CsvScanner {
   std::optional<CsvError> Feed(std::string_view text);
   // `text` is complete.
   std::variant<CsvIndex, CsvError> Finish(std::string_view text);
+  // The header's cells once its record is read whole; empty before.
+  const std::vector<std::string>& header() const;
 
  private:
   struct State;
@@ -64,11 +67,12 @@ class CsvScanner {
 };
 
 // The pass over a text that is there whole.
-std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text);
+std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter = ',');
 
 // The cells of the record at `span` of `text`, a text that IndexCsv or a
-// CsvScanner has found sound, into `cells`.
-void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells);
+// CsvScanner has found sound with that delimiter, into `cells`.
+void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells,
+                char delimiter = ',');
 
 // Every record's cells as strings, for a text small enough to be held so
 // (tests read answers back with it). The program itself reads a row's
@@ -78,6 +82,6 @@ struct CsvTable {
   std::vector<std::vector<std::string>> rows;
 };
 
-std::variant<CsvTable, CsvError> ReadCsv(std::string_view text);
+std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter = ',');
 
 }  // namespace sprintova::slips

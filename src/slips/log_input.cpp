@@ -60,24 +60,25 @@ std::span<char> LogBytes::Room(std::size_t bytes) {
   return {data_ + size_, bytes};
 }
 
-std::variant<LogText, LogError> ReadLog(ByteSource& source) {
+std::variant<LogText, LogError> ReadLog(ByteSource& source, char delimiter) {
   LogText log;
   // Room for the whole file and the last, empty, read at once, where its
   // size is known.
   log.text.Room(source.ExpectedSize() + kReadBytes);
-  CsvScanner scanner;
+  CsvScanner scanner(delimiter);
   for (;;) {
     std::variant<std::size_t, std::string> read = source.Read(log.text.Room(kReadBytes));
-    if (auto* failure = std::get_if<std::string>(&read)) return LogError{std::nullopt, *failure};
+    if (auto* failure = std::get_if<std::string>(&read))
+      return LogError{std::nullopt, *failure, {}};
     const std::size_t got = std::get<std::size_t>(read);
     if (got == 0) break;
     log.text.Keep(got);
     if (std::optional<CsvError> malformed = scanner.Feed(log.text.view()))
-      return LogError{malformed->line, malformed->message};
+      return LogError{malformed->line, malformed->message, scanner.header()};
   }
   std::variant<CsvIndex, CsvError> index = scanner.Finish(log.text.view());
   if (auto* malformed = std::get_if<CsvError>(&index))
-    return LogError{malformed->line, malformed->message};
+    return LogError{malformed->line, malformed->message, scanner.header()};
   log.index = std::move(std::get<CsvIndex>(index));
   return log;
 }

@@ -89,17 +89,18 @@ struct LogText {
   std::size_t rows() const { return index.records.size(); }
   // The cells of data row `row` (from 0), by header column, into `cells`.
   void Cells(std::size_t row, std::vector<std::string>& cells) const {
-    ReadRecord(text.view(), index.records[row], cells);
+    ReadRecord(text.view(), index.records[row], cells, index.delimiter);
   }
 };
 
 // Why a log could not be read: the system's reason, or malformed CSV at a
-// line of the log.
+// line of the log, with the header's cells when it was read before.
 struct LogError {
   std::optional<std::size_t> line;
   std::string message;
+  std::vector<std::string> header;
 };
 
-std::variant<LogText, LogError> ReadLog(ByteSource& source);
+std::variant<LogText, LogError> ReadLog(ByteSource& source, char delimiter = ',');
 
 }  // namespace sprintova::slips

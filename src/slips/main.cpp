@@ -11,6 +11,7 @@
 #include "slips/interruption.hpp"
 #include "slips/options.hpp"
 #include "slips/slips_program.hpp"
+#include "slips/standard_streams.hpp"
 
 namespace {
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
   const console::ClosedAtStart closed = console::OpenClosedStandardDescriptors();
   FailWritesInsteadOfSignals();
   try {
-    const CommandLine line = ParseCommandLine(argc, argv, AvailableProcessors());
+    const CommandLine line =
+        ParseCommandLine(argc, argv, AvailableProcessors(), IsTerminal(STDOUT_FILENO));
     if (!line.options) return Answer(line, closed.output);
     EndRunOnSignals(isatty(STDERR_FILENO) == 1);
     const plot::CairoPainter painter;

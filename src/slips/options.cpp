@@ -4,10 +4,14 @@
 
 #include <CLI/CLI.hpp>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "console/argument_refusal.hpp"
+#include "slips/columns.hpp"
 #include "slips/pair_choice.hpp"
 
 #ifndef SPRINTOVA_VERSION
@@ -22,9 +26,8 @@ constexpr const char* kProgram = "sprintova-slips";
 constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kDescription =
-    "Estimates every pass in a log of time slips: each missing increment, speed\n"
-    "and time from rest, and how far off the estimate is where the slip has the\n"
-    "real value.";
+    "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
+    "increment, speed and time from rest, and its error where the slip has one.";
 
 // The pairs in the order --pair auto tries them: "660-1320, 60-1320, ...".
 std::string PairList(const std::vector<std::string>& pairNames, std::string_view lastSeparator) {
@@ -36,14 +39,40 @@ std::string PairList(const std::vector<std::string>& pairNames, std::string_view
   return list;
 }
 
-std::string Footer(const std::vector<std::string>& pairNames) {
-  return "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph,\n"
-         "and aliases such as 1/8, 1/4, eighth, quarter, et, mph (see the man page).\n"
-         "--pair auto uses the first of " +
-         PairList(pairNames, ", ") +
-         "\nwhose two times a row has and which is not refused.\n"
-         "Exit status: 0 every row answered, 1 some row had a cell that is no number,\n"
-         "2 an error (options, files, malformed CSV): nothing is written then.";
+constexpr const char* kFooter =
+    "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph\n"
+    "and their other names (--columns). --pair auto takes the first pair, in the\n"
+    "order above, whose two times a row has and that the checks pass; --checks\n"
+    "model drops the dialogue's 60 ft and ratio windows, which turn away fast cars.\n"
+    "Exit status: 0 every row answered, 1 some row had a cell that is no number,\n"
+    "2 an error (options, files, malformed CSV): nothing is written then.";
+
+// The help without its list of positionals: the description names FILE.
+class HelpLayout final : public CLI::Formatter {
+ public:
+  std::string make_positionals(const CLI::App*) const override { return {}; }
+};
+
+// A delimiter as -d gives it: one character, or "tab" or "\t" for the tab
+// that a command line makes awkward to type. Letters, digits, the quote and
+// line ends would make every log unreadable.
+std::optional<char> DelimiterNamed(std::string_view text) {
+  if (text == "tab" || text == "\\t") return '\t';
+  if (text.size() != 1) return std::nullopt;
+  const char c = text[0];
+  const bool printable = c == '\t' || (c >= ' ' && c <= '~');
+  const bool alphanumeric =
+      (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (!printable || alphanumeric || c == '"') return std::nullopt;
+  return c;
+}
+
+// The first argument that the command line did not take: an unknown
+// option, or a second FILE.
+std::string_view FirstLeftOver(const std::vector<std::string>& remaining) {
+  for (const std::string& argument : remaining)
+    if (argument.size() > 1 && argument[0] == '-') return argument;
+  return remaining.front();
 }
 
 std::map<std::string, const engine::TimingPair*> PairChoices() {
@@ -75,10 +104,13 @@ std::string NameInMessages(const std::string& path, Stream stream) {
   return stream == Stream::Input ? "(standard input)" : "(standard output)";
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned defaultJobs) {
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned defaultJobs,
+                             bool standardOutputIsTerminal) {
   Options options;
   options.jobs = defaultJobs;
-  std::string format = "csv";
+  std::string format;  // empty: as standard output calls for
+  std::string checks(CheckSetName(CheckSet::Dialogue));
+  std::string delimiter = ",";
   std::string plotFormat = "svg";
   std::string pair = "auto";
   const auto pairs = PairChoices();
@@ -87,24 +119,41 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     pairNames.push_back(PairName(*candidate));
 
   CLI::App app(kDescription, kProgram);
-  app.footer(Footer(pairNames));
-  app.get_formatter()->column_width(26);
+  app.footer(kFooter);
+  app.formatter(std::make_shared<HelpLayout>());
+  app.get_formatter()->column_width(28);
+  // Arguments it does not know are left over, to be refused in the usual
+  // words rather than CLI11's.
+  app.allow_extras();
   app.set_help_flag("-h,--help", "this help");
   app.add_option("FILE", options.input, "CSV log with a header row; - or none: standard input")
       ->check(kSomePath)
       ->option_text(" ");
-  app.add_option("-o,--output", options.output,
-                 "write the answer here once complete (default: stdout)")
+  app.add_option("-o,--output", options.output, "write the answer here, once complete")
       ->check(kSomePath)
       ->option_text("FILE");
-  app.add_option("--format", format, "output format (default: csv)")
-      ->check(CLI::IsMember({"csv", "json"}))
-      ->option_text("csv|json");
+  app.add_option("--format", format, "default: table on a terminal, else csv")
+      ->check(CLI::IsMember({"csv", "json", "table"}))
+      ->option_text("csv|json|table");
   app.add_option("--pair", pair, "auto (default), " + PairList(pairNames, " or "))
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
-  app.add_option("--plot", options.plotFolder,
-                 "also draw rows as DIR/row-N.svg, errors as summary.svg")
+  app.add_option("--checks", checks, "which pairs are refused (default: dialogue)")
+      ->check(CLI::IsMember({std::string(CheckSetName(CheckSet::Dialogue)),
+                             std::string(CheckSetName(CheckSet::Model))}))
+      ->option_text("dialogue|model");
+  app.add_option("-d,--delimiter", delimiter, "field separator: , (default), ; or tab")
+      ->check(
+          [](const std::string& text) {
+            return DelimiterNamed(text) ? ""
+                                        : console::QuotedArgument(text) +
+                                              " is no delimiter: give a punctuation character, "
+                                              "a space, tab or \\t";
+          },
+          "CHAR")
+      ->option_text("CHAR");
+  app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
+  app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
       ->check(kSomePath)
       ->option_text("DIR");
   app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
@@ -114,6 +163,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
                  "worker threads (default: all " + std::to_string(defaultJobs) + " processors)")
       ->check(CLI::Range(1u, kMostJobs))
       ->option_text("N");
+  bool listColumns = false;
+  app.add_flag("--columns", listColumns, "the recognised columns' names, and end");
   app.set_version_flag("--version", std::string(kProgram) + " " + SPRINTOVA_VERSION,
                        "the version, on one line");
 
@@ -129,10 +180,25 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   } catch (const CLI::ParseError& error) {
     result.status = kExitError;
     result.err = std::string(kProgram) + ": " + error.what() + "\n" + kProgram +
-                 ": try --help for the options\n";
+                 ": try --help for the usage\n";
     return result;
   }
-  options.format = format == "json" ? OutputFormat::Json : OutputFormat::Csv;
+  if (const std::vector<std::string> left = app.remaining(); !left.empty()) {
+    result.status = kExitError;
+    result.err = console::ArgumentRefusal(kProgram, FirstLeftOver(left));
+    return result;
+  }
+  if (listColumns) {
+    result.out = RecognisedColumnList();
+    return result;
+  }
+  if (format.empty())
+    format = standardOutputIsTerminal && IsStandardStream(options.output) ? "table" : "csv";
+  options.format = format == "json"    ? OutputFormat::Json
+                   : format == "table" ? OutputFormat::Table
+                                       : OutputFormat::Csv;
+  options.checks = checks == CheckSetName(CheckSet::Model) ? CheckSet::Model : CheckSet::Dialogue;
+  options.delimiter = *DelimiterNamed(delimiter);
   options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
   options.pair = pairs.at(pair);
   result.options = options;

@@ -8,6 +8,7 @@
 
 #include "engine/timing_pairs.hpp"
 #include "plot/painter.hpp"
+#include "slips/pair_checks.hpp"
 
 namespace sprintova::slips {
 
@@ -27,13 +28,17 @@ enum class Stream { Input, Output };
 // "-" the stream it stands for, "(standard input)" or "(standard output)".
 std::string NameInMessages(const std::string& path, Stream stream);
 
-enum class OutputFormat { Csv, Json };
+// Table: aligned columns for a reader at a terminal.
+enum class OutputFormat { Csv, Json, Table };
 
 struct Options {
   std::string input = "-";   // "-" is standard input
   std::string output = "-";  // "-" is standard output
   OutputFormat format = OutputFormat::Csv;
   const engine::TimingPair* pair = nullptr;  // null: auto
+  CheckSet checks = CheckSet::Dialogue;
+  char delimiter = ',';  // between the log's fields, and the CSV answer's
+  bool quiet = false;    // no summary and no progress meter
   unsigned jobs = 1;
   std::string plotFolder;  // empty: no pictures
   plot::PictureFormat plotFormat = plot::PictureFormat::Svg;
@@ -48,8 +53,10 @@ struct CommandLine {
 };
 
 // `defaultJobs` is what --jobs is when not given: the processors this
-// process may run on.
-CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned defaultJobs);
+// process may run on. Without --format the answer is a table when it goes
+// to standard output and that is a terminal, else CSV.
+CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned defaultJobs,
+                             bool standardOutputIsTerminal = false);
 
 // The processors the process may be scheduled on, at least 1.
 unsigned AvailableProcessors();

@@ -39,8 +39,8 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
                                       const engine::TimingPair* fixedPair) {
   std::vector<std::size_t> columns;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
-    const bool alwaysUsed = fixedPair != nullptr && IsTimeOfPair(*fixedPair, i);
-    if (layout.inputColumn[i] && !alwaysUsed) columns.push_back(i);
+    const bool passedThrough = fixedPair != nullptr && IsFarTimeOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !passedThrough) columns.push_back(i);
   }
   return columns;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the output adds to a log's own columns, in either format: the names
 // of the added fields (pair, status and note, an est_ field for every
-// figure, est_ratio, and an err_ field for every measured column that a fit
-// may leave unused), and the text of their numbers: the shortest decimal
+// figure, est_ratio, and an err_ field for every measured column but the
+// time that a fit passes through), and the text of their numbers: the shortest decimal
 // text that reads back as the same single, so a script can check every bit
 // of a figure.
 
@@ -29,7 +29,8 @@ const std::vector<std::string>& EstimateColumnNames();
 std::string ErrorColumnName(std::size_t recognised);
 
 // The recognised columns that get an err_ column, in the table's order:
-// those the log has, less the two times a fixed pair always uses.
+// those the log has, less the farther time of a fixed pair, which its fit
+// always passes through.
 std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::TimingPair* fixedPair);
 
 // `name` followed by `mark` and a number, the first from `first` up that

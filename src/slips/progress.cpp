@@ -1,5 +1,6 @@
 #include "slips/progress.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,6 +11,7 @@ namespace {
 constexpr int kBarCells = 20;
 constexpr auto kQuietStart = std::chrono::seconds(1);
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+constexpr std::size_t kAssumedColumns = 80;
 
 std::string Clock(long long seconds) {
   char text[32];
@@ -19,40 +21,99 @@ std::string Clock(long long seconds) {
 
 }  // namespace
 
-std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::duration elapsed) {
+namespace {
+
+// The parts of one state of the meter.
+struct ProgressParts {
+  std::string bar, counts, rate, left;  // rate and left empty before a row is done
+};
+
+ProgressParts PartsOf(std::size_t done, std::size_t total, ProgressClock::duration elapsed) {
+  ProgressParts parts;
   const double seconds = std::chrono::duration<double>(elapsed).count();
   const double share = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
   const int filled = static_cast<int>(share * kBarCells);
-  std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarCells - filled), ' ') + "]";
-  char counts[96];
-  std::snprintf(counts, sizeof counts, " %6zu/%zu rows", done, total);
-  line += counts;
-  if (done == 0 || seconds <= 0) return line;
+  parts.bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+              std::string(static_cast<std::size_t>(kBarCells - filled), ' ') + "]";
+  char text[96];
+  std::snprintf(text, sizeof text, "%6zu/%zu rows", done, total);
+  parts.counts = text;
+  if (done == 0 || seconds <= 0) return parts;
   const double rate = static_cast<double>(done) / seconds;
   const double left = static_cast<double>(total - done) / rate;
-  std::snprintf(counts, sizeof counts, "  %6.0f rows/s  ", rate);
-  line += counts;
+  std::snprintf(text, sizeof text, "%6.0f rows/s", rate);
+  parts.rate = text;
   // Rounded up: "0:00 left" only when nothing is left.
-  line += Clock(static_cast<long long>(std::ceil(left))) + " left";
+  parts.left = Clock(static_cast<long long>(std::ceil(left))) + " left";
+  return parts;
+}
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+
+}  // namespace
+
+std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::duration elapsed) {
+  const ProgressParts parts = PartsOf(done, total, elapsed);
+  std::string line = parts.bar + " " + parts.counts;
+  if (!parts.rate.empty()) line += "  " + parts.rate + "  " + parts.left;
   return line;
 }
 
+std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::duration elapsed,
+                         std::size_t most) {
+  std::string line = ProgressLine(done, total, elapsed);
+  if (line.size() <= most) return line;
+  const ProgressParts parts = PartsOf(done, total, elapsed);
+  const std::string counts = WithoutLeadingBlanks(parts.counts);
+  const std::string rate = WithoutLeadingBlanks(parts.rate);
+  for (const std::string& shorter :
+       {parts.rate.empty() ? counts : counts + "  " + rate + "  " + parts.left,
+        parts.left.empty() ? counts : counts + "  " + parts.left, counts})
+    if (shorter.size() <= most) return shorter;
+  return counts.substr(0, most);
+}
+
 ProgressMeter::ProgressMeter(std::size_t total, bool shown, Draw draw,
-                             ProgressClock::time_point start)
-    : total_(total), shown_(shown), draw_(std::move(draw)), start_(start) {}
+                             ProgressClock::time_point start, MeterTerminal terminal)
+    : total_(total),
+      shown_(shown),
+      draw_(std::move(draw)),
+      terminal_(std::move(terminal)),
+      start_(start) {}
+
+std::size_t ProgressMeter::MostColumns() const {
+  // One column short of the width: a line that fills the last column would
+  // leave some terminals waiting to wrap, and the next carriage return on
+  // the line below.
+  const std::size_t columns = terminal_.columns();
+  return (columns == 0 ? kAssumedColumns : columns) - 1;
+}
 
 void ProgressMeter::Update(std::size_t done, ProgressClock::time_point now) {
   if (!shown_ || now - start_ < kQuietStart) return;
   if (drawn_ && now - lastDrawn_ < kRedrawInterval) return;
-  draw_("\r" + ProgressLine(done, total_, now - start_) + "\x1b[K");
+  const std::size_t most = MostColumns();
+  const std::string line = ProgressLine(done, total_, now - start_, most);
+  if (terminal_.escapes) {
+    draw_("\r" + line + "\x1b[K");
+  } else {
+    const std::size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
+    draw_("\r" + line + std::string(std::min(blanks, most - line.size()), ' '));
+  }
+  drawnLength_ = std::max(drawnLength_, line.size());
   drawn_ = true;
   lastDrawn_ = now;
 }
 
 void ProgressMeter::Finish() {
-  if (drawn_) draw_("\r\x1b[K");
+  if (drawn_)
+    draw_(terminal_.escapes
+              ? "\r\x1b[K"
+              : "\r" + std::string(std::min(drawnLength_, MostColumns()), ' ') + "\r");
   drawn_ = false;
+  drawnLength_ = 0;
 }
 
 }  // namespace sprintova::slips

@@ -29,6 +29,22 @@ std::string TextForPicture(std::string_view cell, std::size_t most) {
   return text;
 }
 
+std::string CutToColumns(std::string_view text, std::size_t columns) {
+  constexpr std::string_view kCut = "...";
+  // Where each character starts, up to one past the most that fit.
+  std::size_t characters = 0, kept = 0, keptBeforeCut = 0;
+  while (kept < text.size()) {
+    if (characters == columns) break;
+    if (characters + kCut.size() == columns) keptBeforeCut = kept;
+    const std::size_t length = CharacterLength(text.substr(kept));
+    kept += length == 0 ? 1 : length;
+    ++characters;
+  }
+  if (kept == text.size()) return std::string(text);
+  if (columns < kCut.size()) return std::string(kCut.substr(0, columns));
+  return std::string(text.substr(0, keptBeforeCut)) + std::string(kCut);
+}
+
 std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {

@@ -4,10 +4,8 @@
 #include <string_view>
 
 #include "console/input_parse.hpp"
-#include "engine/calculation.hpp"
 #include "engine/estimated_ratio.hpp"
 #include "engine/extended.hpp"
-#include "engine/plausibility.hpp"
 #include "slips/output_fields.hpp"
 #include "slips/pair_choice.hpp"
 #include "slips/quote_text.hpp"
@@ -32,64 +30,16 @@ void Join(std::string_view separator, std::string& to, const std::string& more) 
   to += more;
 }
 
+// "column "1/8 mph": ", before what a note says of the cell.
+std::string ColumnInNote(const std::string& header) {
+  return "column " + QuoteForMessage(header) + ": ";
+}
+
 std::string UnreadableNote(const std::string& header, std::string_view cell,
                            console::ParseFailure failure) {
   const char* why =
       failure == console::ParseFailure::Overflow ? " is out of range" : " is not a number";
-  return "column " + QuoteForMessage(header) + ": " + QuoteForMessage(cell) + why;
-}
-
-std::string MarkTime(const engine::DistanceMark& mark, float time) {
-  return std::string(mark.name) + " time " + NumberText(time) + " s";
-}
-
-// Why the dialogue's checks refuse the pair's two times.
-std::string Implausibility(const TimingPair& pair, const engine::EnteredTimes& times,
-                           engine::Plausibility judged) {
-  const float nearTime = engine::NearTime(pair, times);
-  if (judged == engine::Plausibility::SixtyFootOutOfRange)
-    return MarkTime(*pair.nearMark, nearTime) + " is outside " +
-           NumberText(engine::kLowest60ftTime) + " to " + NumberText(engine::kHighest60ftTime) +
-           " s";
-  if (nearTime == 0.0f) return MarkTime(*pair.nearMark, nearTime) + " gives no ratio";
-  const float ratio = engine::EnteredRatio(pair, times);
-  return "ratio " + NumberText(ratio) + " of the " + std::string(pair.farMark->name) + " to the " +
-         std::string(pair.nearMark->name) + " time is outside " + NumberText(engine::kLowestRatio) +
-         " to " + NumberText(engine::kHighestRatio);
-}
-
-// Why the fit cannot use a pair that passed the checks.
-std::string Unusable(const TimingPair& pair, const engine::EnteredTimes& times) {
-  for (const engine::DistanceMark* mark : {pair.nearMark, pair.farMark}) {
-    const float time = times.*mark->entered;
-    if (!(time > 0)) return MarkTime(*mark, time) + " cannot be fitted: times must be above 0";
-  }
-  return "the fitted run leaves the range of a single";
-}
-
-struct Attempt {
-  bool estimated = false;
-  std::string refusal;  // empty when estimated
-  engine::Calculation calculation;
-};
-
-Attempt TryPair(const TimingPair& pair, const RowResult& row, engine::SimulatedRun& run) {
-  engine::EnteredTimes times;
-  engine::NearTime(pair, times) = row.readings[TimeColumnOf(*pair.nearMark)].value;
-  engine::FarTime(pair, times) = row.readings[TimeColumnOf(*pair.farMark)].value;
-  Attempt attempt;
-  const engine::Plausibility judged = engine::JudgeTimes(pair, times);
-  if (judged != engine::Plausibility::Plausible) {
-    attempt.refusal = Implausibility(pair, times, judged);
-    return attempt;
-  }
-  // Every row starts from the state of a program just started: nothing of
-  // an earlier row, on this worker or another, can show in this one.
-  attempt.calculation = engine::Calculate(pair, times, engine::RunModel{}, engine::RunEstimates{},
-                                          run, engine::kNoBreakCheck);
-  attempt.estimated = attempt.calculation.usable;
-  if (!attempt.estimated) attempt.refusal = Unusable(pair, times);
-  return attempt;
+  return ColumnInNote(header) + QuoteForMessage(cell) + why;
 }
 
 bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
@@ -97,19 +47,30 @@ bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
          row.readings[TimeColumnOf(*pair.farMark)].kind == CellReading::Kind::Number;
 }
 
-std::string MissingNote(const TimingPair* fixedPair, const RowResult& row) {
-  if (fixedPair == nullptr) return "no two times of one pair";
-  std::string absent;
-  for (const engine::DistanceMark* mark : {fixedPair->nearMark, fixedPair->farMark})
-    if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
-      Join(" and ", absent, std::string(mark->name));
-  const bool both = absent.find(" and ") != std::string::npos;
-  return "no " + absent + (both ? " times" : " time");
+// For each pair the row could have used, which of its times the row lacks:
+// "660-1320: no 1/8 mile time; 60-1320: no 60 ft and 1/4 mile times".
+std::string MissingNote(const LogLayout& layout, std::span<const TimingPair* const> candidates,
+                        const RowResult& row) {
+  std::string note;
+  for (const TimingPair* pair : candidates) {
+    if (!HasTimesOf(layout, *pair)) continue;
+    std::string absent;
+    for (const engine::DistanceMark* mark : {pair->nearMark, pair->farMark})
+      if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
+        Join(" and ", absent, std::string(mark->name));
+    const bool both = absent.find(" and ") != std::string::npos;
+    Join("; ", note, PairName(*pair) + ": no " + absent + (both ? " times" : " time"));
+  }
+  return note;
 }
 
-void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calculation& calculation) {
+void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pair,
+                   const PairAttempt& attempt) {
+  const engine::Calculation& calculation = attempt.calculation;
   row.status = RowStatus::Estimated;
   row.pair = &pair;
+  row.atGridEdge = calculation.fitAtGridEdge;
+  if (!attempt.note.empty()) Join("; ", row.note, PairName(pair) + ": " + attempt.note);
   row.estimates = calculation.estimates;
   row.written = calculation.written;
   const auto reached = [&](float engine::RunEstimates::*field) {
@@ -119,9 +80,16 @@ void FillEstimates(RowResult& row, const TimingPair& pair, const engine::Calcula
     row.ratio = engine::EstimatedRatio(row.estimates);
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const CellReading& measured = row.readings[i];
-    const auto estimate = EstimateOf(kRecognisedColumns[i]);
-    if (measured.kind != CellReading::Kind::Number || IsTimeOfPair(pair, i) || !reached(estimate))
+    const RecognisedColumn& column = kRecognisedColumns[i];
+    if (measured.kind != CellReading::Kind::Number || IsFarTimeOfPair(pair, i)) continue;
+    if (!CanBeMeasured(column.measure, measured.value)) {
+      Join("; ", row.note,
+           ColumnInNote(layout.header[*layout.inputColumn[i]]) + NumberText(measured.value) +
+               std::string(UnitOf(column.measure)) + " cannot be a measurement");
       continue;
+    }
+    const auto estimate = EstimateOf(column);
+    if (!reached(estimate)) continue;
     const float error =
         engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
     if (std::isfinite(error)) row.errors[i] = error;
@@ -145,7 +113,7 @@ std::string_view StatusText(RowStatus status) {
 }
 
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
-                      const TimingPair* fixedPair, engine::SimulatedRun& run) {
+                      const TimingPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
   RowResult row;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const std::optional<std::size_t> column = layout.inputColumn[i];
@@ -164,20 +132,23 @@ RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cell
                            : std::span<const TimingPair* const>(AutoPairOrder());
   for (const TimingPair* pair : candidates) {
     if (!HasBothTimes(*pair, row)) continue;
-    const Attempt attempt = TryPair(*pair, row, run);
+    engine::EnteredTimes times;
+    engine::NearTime(*pair, times) = row.readings[TimeColumnOf(*pair->nearMark)].value;
+    engine::FarTime(*pair, times) = row.readings[TimeColumnOf(*pair->farMark)].value;
+    const PairAttempt attempt = TryPair(*pair, times, checks, run);
     if (attempt.estimated) {
-      FillEstimates(row, *pair, attempt.calculation);
+      FillEstimates(layout, row, *pair, attempt);
       return row;
     }
     if (row.pair == nullptr) row.pair = pair;
-    Join("; ", row.note, PairName(*pair) + ": " + attempt.refusal);
+    Join("; ", row.note, PairName(*pair) + ": " + attempt.note);
   }
   if (row.pair != nullptr) {
     row.status = RowStatus::Refused;
     return row;
   }
   row.status = RowStatus::Missing;
-  row.note = MissingNote(fixedPair, row);
+  row.note = MissingNote(layout, candidates, row);
   return row;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One row of a log estimated from a fresh state, as the dialogue's first
-// cycle would estimate its pair: the plausibility check, then the fit and
-// the simulated run; and the answer it gives: what the row's recognised
+// cycle would estimate its pair: the checks, then the fit and the simulated
+// run; and the answer it gives: what the row's recognised
 // cells read as, which pair was used and with what outcome, and the figures
 // of the run.
 
@@ -16,6 +16,7 @@
 #include "engine/run_state.hpp"
 #include "engine/timing_pairs.hpp"
 #include "slips/columns.hpp"
+#include "slips/pair_checks.hpp"
 
 namespace sprintova::slips {
 
@@ -38,21 +39,27 @@ struct RowResult {
   // for a row that got no pair.
   const engine::TimingPair* pair = nullptr;
   std::string note;
+  // Estimated from a fit at the edge of the exponent grid, which the note
+  // tells (pair_checks.hpp).
+  bool atGridEdge = false;
   std::array<CellReading, kRecognisedCount> readings{};
   // Figures of an estimated row; only those in `written` were reached.
   engine::RunEstimates estimates{};
   engine::EstimateSet written;
   std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
-  // Estimate minus measured value, by recognised column: only for measured
-  // values that the fit did not use and whose estimate the run reached.
+  // Estimate minus measured value, by recognised column: for every measured
+  // value but the pair's farther time, which the fitted model passes
+  // through, where the value can be a measurement and the run reached its
+  // estimate. The nearer time's error is what the fit leaves.
   std::array<std::optional<float>, kRecognisedCount> errors{};
 };
 
 // `cells` holds one cell per header column. With `fixedPair` null, the pairs
 // are tried in AutoPairOrder and the first the row has both times of and
-// that is not refused is used. `run` is overwritten; once an estimated row
-// is answered it holds that row's stepped run.
+// that `checks` do not refuse is used. `run` is overwritten; once an
+// estimated row is answered it holds that row's stepped run.
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
-                      const engine::TimingPair* fixedPair, engine::SimulatedRun& run);
+                      const engine::TimingPair* fixedPair, engine::SimulatedRun& run,
+                      CheckSet checks = CheckSet::Dialogue);
 
 }  // namespace sprintova::slips

@@ -17,6 +17,7 @@
 #include "slips/row_estimate.hpp"
 #include "slips/row_picture.hpp"
 #include "slips/row_scheduler.hpp"
+#include "slips/standard_streams.hpp"
 #include "slips/summary.hpp"
 #include "slips/summary_picture.hpp"
 
@@ -80,8 +81,10 @@ struct RowWork {
     const std::size_t rowNumber = index + 1;
     log.Cells(index, worker.cells);
     RowAnswer answer;
-    answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run);
-    if (pictures && answer.result.status == RowStatus::Estimated)
+    answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run, plan.checks);
+    // A run that passes no mark, such as a 1/4 mile in an hour, has nothing
+    // to draw.
+    if (pictures && answer.result.status == RowStatus::Estimated && answer.result.written.any())
       answer.pictureFailure = WritePicture(
           *pictures, rowNumber,
           PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
@@ -92,20 +95,25 @@ struct RowWork {
 
 int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   const std::string inputName = NameInMessages(options.input, Stream::Input);
-  std::variant<LogText, LogError> read = ReadLog(io.input);
+  std::variant<LogText, LogError> read = ReadLog(io.input, options.delimiter);
   if (const auto* failure = std::get_if<LogError>(&read)) {
+    if (const std::optional<LayoutError> unread = HeaderNamingNoColumn(failure->header);
+        unread && !failure->header.empty()) {
+      messages.Tell(inputName + ":1: " + unread->message);
+      return kExitError;
+    }
     const std::string at = failure->line ? ":" + std::to_string(*failure->line) : "";
     messages.Tell(inputName + at + ": " + failure->message);
     return kExitError;
   }
   const LogText& log = std::get<LogText>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header);
+  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header, options.pair);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  const LogPlan plan =
-      PlanLog(std::move(std::get<LogLayout>(matched)), options.pair, options.format);
+  const LogPlan plan = PlanLog(std::move(std::get<LogLayout>(matched)), options,
+                               LayTable(log.rows(), io.answerColumns));
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
@@ -125,7 +133,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   output->Write(OutputPrologue(plan));
   Summary summary;
   LogErrors logErrors{log.rows(), {}};  // for the summary picture
-  ProgressMeter meter(log.rows(), io.standardErrorIsTerminal, io.standardError, io.now());
+  const bool meterShown =
+      io.standardErrorIsTerminal && !io.answerOnStandardErrorsTerminal && !options.quiet;
+  ProgressMeter meter(log.rows(), meterShown, io.standardError, io.now(), io.meterTerminal);
   // Each row written as soon as it and all before it are answered.
   const auto write = [&](std::size_t index, RowAnswer& answer) {
     if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
@@ -158,7 +168,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(outputName + ": " + output->error().value_or("cannot be written"));
     return kExitError;
   }
-  for (const std::string& line : SummaryLines(summary)) messages.Tell(line);
+  if (!options.quiet)
+    for (const std::string& line : SummaryLines(summary)) messages.Tell(line);
   return RowsWith(summary, RowStatus::BadInput) > 0 ? kExitBadInput : kExitAnswered;
 }
 
@@ -176,24 +187,42 @@ int RunSlips(const Options& options, const ProgramIo& io) {
   }
 }
 
+namespace {
+
+// The width of the terminal the answer goes to, if it goes to one.
+std::size_t AnswerColumns(const Options& options) {
+  if (!IsStandardStream(options.output) || !IsTerminal(STDOUT_FILENO)) return 0;
+  constexpr std::size_t kAssumedColumns = 80;
+  const std::size_t columns = TerminalColumns(STDOUT_FILENO);
+  return columns == 0 ? kAssumedColumns : columns;
+}
+
+}  // namespace
+
 int RunSlips(const Options& options, const plot::Painter& painter, bool standardOutputClosed) {
   InputFile input(options.input);
-  return RunSlips(options, ProgramIo{
-                               .input = input,
-                               .openOutput =
-                                   [&] {
-                                     return std::make_unique<OutputFile>(
-                                         options.output, Placement::Answer, standardOutputClosed);
-                                   },
-                               .standardError =
-                                   [](std::string_view text) {
-                                     std::fwrite(text.data(), 1, text.size(), stderr);
-                                     std::fflush(stderr);
-                                   },
-                               .standardErrorIsTerminal = isatty(STDERR_FILENO) == 1,
-                               .now = [] { return ProgressClock::now(); },
-                               .painter = &painter,
-                           });
+  return RunSlips(
+      options,
+      ProgramIo{
+          .input = input,
+          .openOutput =
+              [&] {
+                return std::make_unique<OutputFile>(options.output, Placement::Answer,
+                                                    standardOutputClosed);
+              },
+          .standardError =
+              [](std::string_view text) {
+                std::fwrite(text.data(), 1, text.size(), stderr);
+                std::fflush(stderr);
+              },
+          .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
+          .answerOnStandardErrorsTerminal =
+              IsStandardStream(options.output) && SameTerminal(STDOUT_FILENO, STDERR_FILENO),
+          .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
+          .answerColumns = AnswerColumns(options),
+          .now = [] { return ProgressClock::now(); },
+          .painter = &painter,
+      });
 }
 
 }  // namespace sprintova::slips

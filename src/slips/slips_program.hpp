@@ -26,6 +26,13 @@ struct ProgramIo {
   // the progress meter with its carriage returns and erasures.
   std::function<void(std::string_view)> standardError;
   bool standardErrorIsTerminal = false;
+  // Whether the answer goes to the terminal that standard error is, where
+  // a progress meter would run into it.
+  bool answerOnStandardErrorsTerminal = false;
+  MeterTerminal meterTerminal;  // standard error's width, and its escapes
+  // The width of the terminal the answer goes to, for the table's notes;
+  // 0 when it goes to no terminal.
+  std::size_t answerColumns = 0;
   std::function<ProgressClock::time_point()> now;  // the progress meter's clock
   const plot::Painter* painter = nullptr;          // draws the pictures of --plot
 };

@@ -21,6 +21,10 @@ std::string Mean(double sum, std::size_t count) {
 void AddToSummary(Summary& summary, const RowResult& row) {
   ++summary.rows;
   ++summary.byStatus[static_cast<std::size_t>(row.status)];
+  if (row.atGridEdge) {
+    ++summary.atGridEdge;
+    return;
+  }
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     if (!row.errors[i]) continue;
     ErrorTally& tally = summary.errors[i];
@@ -42,6 +46,10 @@ std::vector<std::string> SummaryLines(const Summary& summary) {
     counts += std::to_string(RowsWith(summary, status)) + " " + std::string(StatusText(status));
   }
   std::vector<std::string> lines{counts};
+  if (summary.atGridEdge > 0)
+    lines.push_back(Count(summary.atGridEdge, "estimated row", "estimated rows") +
+                    " fitted at the grid's edge, for times that call for a run outside the "
+                    "model's range: trust them least; their errors are left out below");
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const ErrorTally& tally = summary.errors[i];
     if (tally.count == 0) continue;

@@ -28,6 +28,9 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 }  // namespace
 
 void AddToLogErrors(LogErrors& errors, std::size_t rowNumber, const RowResult& row) {
+  // As in the account: a fit at the grid's edge is counted apart, and its
+  // errors are left out.
+  if (row.atGridEdge) return;
   // The column of ranges the row falls in: rows share one only when there
   // are more rows than columns.
   const std::size_t place =

@@ -4,6 +4,7 @@ exit statuses; messages on standard error; the progress meter only on a
 terminal."""
 
 import csv
+import fcntl
 import io
 import json
 import os
@@ -13,12 +14,13 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import unittest
 
 import slips_world
 
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 MIXED_LOG = (
     "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
@@ -35,11 +37,11 @@ MIXED_LOG = (
 MIXED_ANSWERS = [
     ("estimated", "60-1320", ""),
     ("estimated", "660-1320", ""),
-    ("refused", "660-1320", "660-1320: ratio 2 of the 1/4 mile to the 1/8 mile time"),
-    ("missing", "", "no two times of one pair"),
+    ("refused", "660-1320", "660-1320: ratio window: ratio 2 of the 1/4 mile to the 1/8 mile"),
+    ("missing", "", "660-1320: no 1/8 mile time; 60-1320: no 60 ft time; "),
     ("bad input", "", 'column "60ft": "1.8x" is not a number'),
     ("bad input", "", 'column "60ft": "1,85" is not a number'),
-    ("missing", "", "no two times of one pair"),
+    ("missing", "", "660-1320: no 1/8 mile and 1/4 mile times; 60-1320: no 1/4 mile time; "),
 ]
 
 # The recognised columns of the mixed log, by their header there.
@@ -93,10 +95,9 @@ class MixedLog(unittest.TestCase):
         _, out, _ = run([], MIXED_LOG.encode())
         header, *rows = read_csv(out)
         full = dict(zip(header, rows[1]))  # every increment measured, 1/8 & 1/4 used
-        self.assertEqual(full["err_660ft"], "")
-        self.assertEqual(full["err_1320ft"], "")
+        self.assertEqual(full["err_1320ft"], "")  # the fitted model passes through it
         for given, key in RECOGNISED.items():
-            if key in ("660ft", "1320ft"):
+            if key == "1320ft":
                 continue
             with self.subTest(column=given):
                 estimate = single(float(full[COMPARED_WITH[key]]))
@@ -172,6 +173,118 @@ class RealSlips(unittest.TestCase):
         self.assertNotIn("\r", err)  # no progress meter in a pipe
 
 
+    def test_every_real_log_reads_cleanly_in_every_format_and_with_either_checks(self):
+        for name in ("real-slips.csv", "real-slips-more.csv"):
+            path = os.path.join(DATA, name)
+            with open(path, newline="") as log:
+                rows = len(list(csv.reader(log))) - 1
+            for form in ("csv", "json", "table"):
+                for checks in ("dialogue", "model"):
+                    with self.subTest(log=name, format=form, checks=checks):
+                        status, out, err = run([path, "--format", form, "--checks", checks])
+                        self.assertEqual(status, 0, err)
+                        for line in err.splitlines():
+                            self.assertRegex(line, r"^sprintova-slips: (\d+ rows read: |err_|\d+ "
+                                                   r"estimated rows? fitted at the grid's edge)")
+                        if form == "csv":
+                            self.assertEqual(len(read_csv(out)), rows + 1)
+                        elif form == "json":
+                            self.assertEqual(len(json.loads(out)), rows)
+                        else:
+                            numbered = [line for line in out.decode().splitlines()[1:]
+                                        if line[:3].strip().isdigit()]
+                            self.assertEqual(len(numbered), rows)
+
+    def test_the_model_checks_estimate_the_fast_cars_that_the_dialogues_refuse(self):
+        path = os.path.join(DATA, "real-slips-more.csv")
+        answers = {}
+        for checks in ("dialogue", "model"):
+            _, out, err = run([path, "--pair", "60-660", "--checks", checks])
+            header, *rows = read_csv(out)
+            answers[checks] = [dict(zip(header, row)) for row in rows]
+        fast = [n for n, row in enumerate(answers["dialogue"]) if row["60ft"] and
+                float(row["60ft"]) < 1.0]
+        self.assertEqual(len(fast), 37)
+        for n in fast:
+            self.assertEqual(answers["dialogue"][n]["status"], "refused")
+            self.assertIn("60 ft window", answers["dialogue"][n]["note"])
+            self.assertEqual(answers["model"][n]["status"], "estimated",
+                             answers["model"][n]["note"])
+        # The front-wheel-drive cars at a 1/8 mile track fit at the grid's edge.
+        edge = [row for row in answers["dialogue"] if "grid edge" in row["note"]]
+        self.assertEqual([row["err_60ft"] for row in edge], ["0.044781685", "0.04467225"])
+        self.assertTrue(all(row["status"] == "estimated" for row in edge))
+
+
+class Delimiters(unittest.TestCase):
+    def test_a_tab_given_as_a_word_an_escape_or_itself(self):
+        log = "date\t60ft\tET\n2024\t1.50\t10.00\n"
+        answers = [run([option, given], log.encode())
+                   for option, given in (("-d", "tab"), ("-d", "\\t"), ("--delimiter", "\t"))]
+        self.assertEqual(answers[0], answers[1])
+        self.assertEqual(answers[0], answers[2])
+        status, out, err = answers[0]
+        self.assertEqual(status, 0, err)
+        self.assertTrue(out.decode().startswith("date\t60ft\tET\tpair\tstatus\tnote\test_60ft"))
+
+    def test_a_semicolon_log_read_as_commas_says_how_to_read_it(self):
+        status, out, err = run([], b"date;60ft;ET\n2024;1,50;10,00\n")
+        self.assertEqual((status, out), (2, b""))
+        self.assertEqual(err, 'sprintova-slips: (standard input):1: the header names no column '
+                              'the program reads (found 1 column, "date;60ft;ET"); it holds a '
+                              "semicolon: try -d ';'\n")
+
+
+def on_terminal(args, stdin=b"", columns=80, answer_on_terminal=True, errors_on_terminal=True,
+                env=None):
+    """The program with standard output, standard error or both on a
+    terminal of `columns`: its status, what the terminal showed, and what
+    went elsewhere of the answer and of standard error."""
+    controller, terminal = pty.openpty()
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+        program = subprocess.Popen([PROGRAM] + list(args), stdin=subprocess.PIPE,
+                                   stdout=terminal if answer_on_terminal else out,
+                                   stderr=terminal if errors_on_terminal else errors, env=env)
+        os.close(terminal)
+        program.stdin.write(stdin)
+        program.stdin.close()
+        seen = slips_world.read_terminal(controller)
+        status = program.wait(timeout=120)
+        os.close(controller)
+        out.seek(0)
+        errors.seek(0)
+        return status, seen.decode().replace("\r\n", "\n"), out.read(), errors.read().decode()
+
+
+class Terminal(unittest.TestCase):
+    LOG = b"60ft,ET\n1.50,10.00\n0.98,10.00\n"
+
+    def test_a_table_on_a_terminal_and_csv_where_asked_for(self):
+        status, shown, _, _ = on_terminal([], self.LOG, columns=120, errors_on_terminal=False)
+        self.assertEqual(status, 0)
+        self.assertEqual(shown.splitlines()[:3], [
+            "row pair     status      60ft  330ft    1/8 1000ft    1/4 1/8mph 1/4mph   miss note",
+            "  1 60-1320  estimated  1.501  4.163  6.419  8.363 10.000 109.29 138.15 +0.001",
+            "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time 0.98 s is outside 1 to 3 s",
+        ])
+        status, shown, _, _ = on_terminal(["--format", "csv"], self.LOG,
+                                          errors_on_terminal=False)
+        self.assertEqual(shown, run([], self.LOG)[1].decode().replace("\r\n", "\n"))
+
+    def test_the_tables_notes_are_cut_to_the_terminals_width(self):
+        _, shown, _, _ = on_terminal([], self.LOG, columns=60, errors_on_terminal=False)
+        self.assertEqual(shown.splitlines()[2],
+                         "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time ...")
+
+    def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
+        log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
+        status, shown, _, _ = on_terminal(["-j", "1"], log.encode())
+        self.assertEqual(status, 0)
+        self.assertNotIn("rows/s", shown)
+        self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
+
+
 def unique_keys(pairs):
     keys = [key for key, _ in pairs]
     assert len(keys) == len(set(keys)), "a key given twice: %r" % keys
@@ -239,11 +352,12 @@ class Errors(unittest.TestCase):
             missing = os.path.join(folder, "no-such-log.csv")
             cases = [
                 ([missing], b"", "sprintova-slips: %s: No such file or directory\n" % missing),
-                (["--speed"], b"", "sprintova-slips: The following argument was not expected: --speed"),
+                (["--speed"], b"", "sprintova-slips: unknown option '--speed'\n"
+                                   "sprintova-slips: try --help for the usage\n"),
                 (["--pair", "60-1000"], b"", "60-1000"),
                 ([], b"", "sprintova-slips: (standard input):1: no header row\n"),
                 ([], b"et,1320ft\n10,10\n", "both give 1320ft"),
-                (["-o", os.path.join(folder, "none", "x.csv")], b"a\n", "No such file or directory"),
+                (["-o", os.path.join(folder, "none", "x.csv")], b"et,60ft\n", "No such file or directory"),
                 # Line ends of CR alone count as lines.
                 ([], b"60ft,1320ft\r1.5,10\r1.5,\"10\r1.6,11\r", "(standard input):3: unclosed quote"),
             ]
@@ -302,27 +416,44 @@ class Limits(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
 
 
+def meter_on_terminal(columns=80, env=None, args=()):
+    """A log that takes seconds on one worker, the answer to a file and
+    standard error on a terminal of `columns`: the status, what the terminal
+    showed and the answer."""
+    log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
+    status, seen, out, _ = on_terminal(["-j", "1"] + list(args), log.encode(), columns,
+                                       answer_on_terminal=False, env=env)
+    return status, seen, out
+
+
 class Progress(unittest.TestCase):
     def test_meter_on_a_terminal_for_a_long_log(self):
-        # One worker on a log that takes seconds, standard error on a terminal.
-        log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        controller, terminal = pty.openpty()
-        with tempfile.TemporaryFile() as out:
-            program = subprocess.Popen([PROGRAM, "-j", "1"], stdin=subprocess.PIPE, stdout=out,
-                                       stderr=terminal)
-            os.close(terminal)
-            program.stdin.write(log.encode())
-            program.stdin.close()
-            seen = slips_world.read_terminal(controller)
-            self.assertEqual(program.wait(timeout=120), 0)
-            os.close(controller)
-            out.seek(0)
-            self.assertEqual(len(out.read().splitlines()), 2501)
-        text = seen.decode()
+        status, text, out = meter_on_terminal()
+        self.assertEqual(status, 0)
+        self.assertEqual(len(out.splitlines()), 2501)
         self.assertIn("/2500 rows", text)
         self.assertIn("rows/s", text)
         # The meter is erased before the summary.
         self.assertIn("\r\x1b[Ksprintova-slips: 2500 rows read: 2500 estimated", text)
+
+    def test_no_drawing_of_the_meter_wraps_at_50_columns(self):
+        status, seen, _ = meter_on_terminal(50)
+        self.assertEqual(status, 0)
+        drawings = [d for d in seen.split("\r") if "rows" in d and "read" not in d]
+        self.assertTrue(drawings, seen)
+        for drawing in drawings:
+            self.assertLessEqual(len(drawing.replace("\x1b[K", "")), 49, drawing)
+
+    def test_no_escape_codes_at_a_dumb_terminal(self):
+        status, seen, _ = meter_on_terminal(env=dict(os.environ, TERM="dumb"))
+        self.assertEqual(status, 0)
+        self.assertIn("/2500 rows", seen)
+        self.assertNotIn("\x1b", seen)
+        self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", seen)
+
+    def test_quiet_shows_neither_meter_nor_account(self):
+        status, seen, _ = meter_on_terminal(args=["-q"])
+        self.assertEqual((status, seen), (0, ""))
 
 
 if __name__ == "__main__":

@@ -94,8 +94,11 @@ class Plots(unittest.TestCase):
         for name, picture in pictures["1"].items():
             self.assertEqual(picture, pictures["15"][name], name)
 
-    def test_no_summary_picture_when_no_row_has_an_error(self):
-        status, _, err = run(["--plot", self.directory], "60ft,ET\n1.50,10.00\n2.1,14.31\n")
+    def test_no_summary_picture_when_no_row_has_an_error_it_counts(self):
+        # Front-wheel-drive cars at a 1/8 mile track: fits at the grid's edge,
+        # whose errors the account, and so the summary, leave out.
+        status, _, err = run(["--plot", self.directory],
+                             "60ft,1/8,1/8 mph\n2.069,9.928,68.34\n2.072,9.943,68.13\n")
         self.assertEqual(status, 0, err)
         self.assertEqual(sorted(os.listdir(self.directory)), ["row-1.svg", "row-2.svg"])
 

@@ -13,22 +13,59 @@ struct FitCase {
   std::int16_t choice;
   EnteredTimes times;
   float exponent, scale, bestError;
+  int bestTrial;  // from 1; 0 for none
+  bool atEdge;
 };
 
 const FitCase kFitCases[] = {
-    {"both points agree best at the 116th trial", 3, {.time60 = 1.80f, .time1320 = 11.50f},
-     1.5150053501129150390625f, 35.348674774169921875f, 0.014240264892578125f},
-    {"a power of 1 at every trial: the tie keeps the first", 1, {.time60 = 1.0f, .time330 = 1.0f},
-     1.39999997615814208984375f, 550.0f, 450.0f},
-    {"the error grows from the first trial on", 2, {.time60 = 1.3f, .time660 = 6.0f},
-     1.39999997615814208984375f, 61.984073638916015625f, 2.658123016357421875f},
-    {"the error falls across the grid: the 400th trial wins", 1,
-     {.time60 = 1.5f, .time330 = 100.0f}, 1.7990186214447021484375f,
-     0.084096260368824005126953125f, 43.312042236328125f},
-    {"no trial beats the starting error", 1, {.time60 = 1.5f, .time330 = 0.005f}, 0.0f,
-     983.46533203125f, 1000000.0f},
-    {"a 1.50 s 60 ft and a 10.00 s 1/4 mile", 3, {.time60 = 1.50f, .time1320 = 10.00f},
-     1.46400296688079833984375f, 49.668323516845703125f, 0.041748046875f},
+    {"both points agree best at the 116th trial",
+     3,
+     {.time60 = 1.80f, .time1320 = 11.50f},
+     1.5150053501129150390625f,
+     35.348674774169921875f,
+     0.014240264892578125f,
+     116,
+     false},
+    {"a power of 1 at every trial: the tie keeps the first",
+     1,
+     {.time60 = 1.0f, .time330 = 1.0f},
+     1.39999997615814208984375f,
+     550.0f,
+     450.0f,
+     1,
+     true},
+    {"the error grows from the first trial on",
+     2,
+     {.time60 = 1.3f, .time660 = 6.0f},
+     1.39999997615814208984375f,
+     61.984073638916015625f,
+     2.658123016357421875f,
+     1,
+     true},
+    {"the error falls across the grid: the 400th trial wins",
+     1,
+     {.time60 = 1.5f, .time330 = 100.0f},
+     1.7990186214447021484375f,
+     0.084096260368824005126953125f,
+     43.312042236328125f,
+     400,
+     true},
+    {"no trial beats the starting error",
+     1,
+     {.time60 = 1.5f, .time330 = 0.005f},
+     0.0f,
+     983.46533203125f,
+     1000000.0f,
+     0,
+     true},
+    {"a 1.50 s 60 ft and a 10.00 s 1/4 mile",
+     3,
+     {.time60 = 1.50f, .time1320 = 10.00f},
+     1.46400296688079833984375f,
+     49.668323516845703125f,
+     0.041748046875f,
+     65,
+     false},
 };
 
 TEST(FitRunModel, FindsTheExponentScaleAndErrorOfEachCase) {
@@ -40,6 +77,16 @@ TEST(FitRunModel, FindsTheExponentScaleAndErrorOfEachCase) {
     EXPECT_EQ(model.bestError, c.bestError) << c.name;
     EXPECT_EQ(model.rampExponent, 1.0f) << c.name;
     EXPECT_EQ(model.rampOffset, 1.5f) << c.name;
+  }
+}
+
+TEST(FitRunModel, SaysWhichTrialWonAndWhetherThatIsAnEdgeOfTheGrid) {
+  for (const FitCase& c : kFitCases) {
+    RunModel model;
+    const FitOutcome outcome = FitRunModel(model, *PairOfChoice(c.choice), c.times, kNoBreakCheck);
+    EXPECT_EQ(outcome.trials, 400) << c.name;
+    EXPECT_EQ(outcome.bestTrial, c.bestTrial) << c.name;
+    EXPECT_EQ(AtEdgeOfGrid(outcome), c.atEdge) << c.name;
   }
 }
 

@@ -90,7 +90,10 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   EXPECT_EQ(at("est_0_125"), "8.138578");
   EXPECT_EQ(at("est_0_140"), "");
   EXPECT_EQ(at("est_ratio"), "1.5579879");
-  EXPECT_EQ(at("err_60ft"), "");  // the fit used it
+  // The fit passes through the 1/4 mile time and misses the 60 ft time by
+  // what the best exponent leaves.
+  EXPECT_EQ(at("err_60ft"), "0.0007195473");
+  EXPECT_EQ(at("err_1320ft"), "");
 }
 
 // Logs whose own columns have the names the answer adds, as a log does that

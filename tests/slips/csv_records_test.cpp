@@ -146,7 +146,7 @@ TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CsvScanner scanner(64);
+    CsvScanner scanner(',', 64);
     std::optional<CsvError> error;
     std::size_t fed = 0;
     while (!error && fed < c.text.size())
@@ -158,7 +158,7 @@ TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
   }
   // A record just within the limit, its line end included, is a record.
   const std::string text = "a\n" + std::string(63, 'x') + "\n";
-  CsvScanner scanner(64);
+  CsvScanner scanner(',', 64);
   const auto read = scanner.Finish(text);
   ASSERT_TRUE(std::holds_alternative<CsvIndex>(read));
   EXPECT_EQ(std::get<CsvIndex>(read).records.size(), 1u);

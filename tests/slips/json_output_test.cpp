@@ -62,7 +62,7 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
        "estimated",
        {{"date", "d1"}, {"60ft", 1.5}, {"1/4", 10}, {"mph", 139}, {"330ft", nullptr}},
        22 + 1,
-       1},  // every figure but 0-140 mph, the ratio; err_1320mph
+       2},  // every figure but 0-140 mph, the ratio; err_60ft and err_1320mph
       {"60-1320",
        "refused",
        {{"date", "d2"}, {"60ft", 0.9}, {"1/4", 10}, {"mph", nullptr}, {"330ft", nullptr}},
@@ -105,6 +105,7 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
   }
   EXPECT_FALSE(rows[0]["estimates"].contains("est_0_140"));
   EXPECT_TRUE(rows[0]["errors"].contains("err_1320mph"));
+  EXPECT_TRUE(rows[0]["errors"].contains("err_60ft"));
 }
 
 TEST_F(JsonOutput, NumbersAreWrittenAsInTheCsv) {

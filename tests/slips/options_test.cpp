@@ -12,9 +12,9 @@
 namespace sprintova::slips {
 namespace {
 
-CommandLine Parse(std::vector<const char*> args) {
+CommandLine Parse(std::vector<const char*> args, bool standardOutputIsTerminal = false) {
   args.insert(args.begin(), "sprintova-slips");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), 6);
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), 6, standardOutputIsTerminal);
 }
 
 TEST(CommandLine, Defaults) {
@@ -25,20 +25,87 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(line.options->format, OutputFormat::Csv);
   EXPECT_EQ(line.options->pair, nullptr);
   EXPECT_EQ(line.options->jobs, 6u);
+  EXPECT_EQ(line.options->checks, CheckSet::Dialogue);
+  EXPECT_EQ(line.options->delimiter, ',');
+  EXPECT_FALSE(line.options->quiet);
+}
+
+struct FormatCase {
+  std::vector<const char*> args;
+  bool standardOutputIsTerminal;
+  OutputFormat format;
+};
+
+// A table for a reader at a terminal; CSV for a pipe, a file or a script
+// that asks for it.
+const FormatCase kFormats[] = {
+    {{}, true, OutputFormat::Table},
+    {{}, false, OutputFormat::Csv},
+    {{"-o", "answer.csv"}, true, OutputFormat::Csv},
+    {{"-o", "-"}, true, OutputFormat::Table},
+    {{"--format", "csv"}, true, OutputFormat::Csv},
+    {{"--format", "json"}, true, OutputFormat::Json},
+    {{"--format", "table"}, false, OutputFormat::Table},
+    {{"--format", "table", "-o", "answer.txt"}, false, OutputFormat::Table},
+};
+
+TEST(CommandLine, TheFormatIsATableOnlyWhereTheAnswerGoesToATerminal) {
+  for (const FormatCase& c : kFormats) {
+    const CommandLine line = Parse(c.args, c.standardOutputIsTerminal);
+    ASSERT_TRUE(line.options) << line.err;
+    EXPECT_EQ(line.options->format, c.format)
+        << c.args.size() << " arguments, terminal " << c.standardOutputIsTerminal;
+  }
+}
+
+struct DelimiterCase {
+  const char* given;
+  char delimiter;
+};
+
+// A tab is awkward to type: it has a word and an escape of its own.
+const DelimiterCase kDelimiters[] = {
+    {",", ','}, {";", ';'}, {"tab", '\t'}, {"\\t", '\t'}, {"\t", '\t'}, {"|", '|'}, {" ", ' '},
+};
+
+TEST(CommandLine, TakesADelimiterAsACharacterOrAsTheTabsNames) {
+  for (const DelimiterCase& c : kDelimiters) {
+    for (const char* option : {"-d", "--delimiter"}) {
+      const CommandLine line = Parse({option, c.given});
+      ASSERT_TRUE(line.options) << c.given << ": " << line.err;
+      EXPECT_EQ(line.options->delimiter, c.delimiter) << c.given;
+    }
+  }
+}
+
+TEST(CommandLine, ColumnsListsTheRecognisedColumnsAndEnds) {
+  const CommandLine line = Parse({"--columns"});
+  EXPECT_FALSE(line.options);
+  EXPECT_EQ(line.status, 0);
+  EXPECT_EQ(line.out.substr(0, line.out.find('\n')), "60ft: 60 ft, 60, 60'");
+  EXPECT_NE(line.out.find("\n1320mph: 1320 mph, 1/4 mph, quarter mph, 1/4 mile mph, mph\n"),
+            std::string::npos)
+      << line.out;
 }
 
 TEST(CommandLine, EveryOptionInItsShortAndLongForm) {
-  const CommandLine line =
-      Parse({"log.csv", "-o", "out.json", "--format", "json", "--pair", "60-660", "-j", "3"});
+  const CommandLine line = Parse({"log.csv", "-o", "out.json", "--format", "json", "--pair",
+                                  "60-660", "-j", "3", "--checks", "model", "-d", ";", "-q"});
   ASSERT_TRUE(line.options) << line.err;
+  EXPECT_EQ(line.options->checks, CheckSet::Model);
+  EXPECT_EQ(line.options->delimiter, ';');
+  EXPECT_TRUE(line.options->quiet);
   EXPECT_EQ(line.options->input, "log.csv");
   EXPECT_EQ(line.options->output, "out.json");
   EXPECT_EQ(line.options->format, OutputFormat::Json);
   EXPECT_EQ(line.options->pair, PairNamed("60-660"));
   EXPECT_EQ(line.options->jobs, 3u);
 
-  const CommandLine longForms = Parse({"--output=x.csv", "--jobs=1", "--pair=auto", "-"});
+  const CommandLine longForms = Parse({"--output=x.csv", "--jobs=1", "--pair=auto", "-",
+                                       "--checks=dialogue", "--delimiter=tab", "--quiet"});
   ASSERT_TRUE(longForms.options) << longForms.err;
+  EXPECT_EQ(longForms.options->delimiter, '\t');
+  EXPECT_TRUE(longForms.options->quiet);
   EXPECT_EQ(longForms.options->output, "x.csv");
   EXPECT_EQ(longForms.options->jobs, 1u);
   EXPECT_EQ(longForms.options->pair, nullptr);
@@ -64,6 +131,14 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"--output="}, "--output"},
       {{"--plot", ""}, "--plot: an empty path names no file"},
       {{""}, "FILE: an empty path names no file"},
+      {{"--checks", "none"}, "none"},
+      {{"-d", ";;"}, "';;'"},
+      {{"-d", "x"}, "'x'"},
+      {{"-d", "7"}, "'7'"},
+      {{"-d", "\""}, "'\"'"},
+      {{"-d", "\n"}, "--delimiter"},
+      {{"-d", ""}, "--delimiter"},
+      {{"--format", "tables"}, "tables"},
   };
   for (const RefusedCase& c : kRefused) {
     SCOPED_TRACE(c.args.front());
@@ -73,6 +148,30 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
     EXPECT_TRUE(line.out.empty());
     EXPECT_EQ(line.err.rfind("sprintova-slips: ", 0), 0u) << line.err;
     EXPECT_NE(line.err.find(c.says), std::string::npos) << line.err;
+  }
+}
+
+struct UnknownCase {
+  std::vector<const char*> args;
+  const char* err;
+};
+
+// In the words of the usual tools, whatever else the command line holds.
+const UnknownCase kUnknown[] = {
+    {{"-x"}, "sprintova-slips: unknown option '-x'\n"},
+    {{"--speed"}, "sprintova-slips: unknown option '--speed'\n"},
+    {{"log.csv", "--speed=3", "-q"}, "sprintova-slips: unknown option '--speed=3'\n"},
+    {{"-qx"}, "sprintova-slips: unknown option '-x'\n"},
+    {{"a.csv", "b.csv"}, "sprintova-slips: unexpected argument 'b.csv'\n"},
+    {{"a.csv", "b\x1b[2J"}, "sprintova-slips: unexpected argument 'b?[2J'\n"},
+};
+
+TEST(CommandLine, AnUnknownOptionIsNamedWithAPointerToTheHelp) {
+  for (const UnknownCase& c : kUnknown) {
+    const CommandLine line = Parse(c.args);
+    EXPECT_FALSE(line.options);
+    EXPECT_EQ(line.status, kExitError);
+    EXPECT_EQ(line.err, std::string(c.err) + "sprintova-slips: try --help for the usage\n");
   }
 }
 

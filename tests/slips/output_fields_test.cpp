@@ -41,12 +41,12 @@ TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
   }
 }
 
-TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfItsOwnTwoTimes) {
+TEST(ErrorColumns, AFixedPairLeavesOutOnlyTheErrorColumnOfTheTimeItsFitPassesThrough) {
   const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
   std::vector<std::string> names;
   for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
     names.push_back(ErrorColumnName(i));
-  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_660ft", "err_1320mph"}));
 }
 
 }  // namespace

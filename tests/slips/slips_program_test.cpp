@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
 
+#include "slips/csv_records.hpp"
+#include "slips/pair_choice.hpp"
 #include "support/slips_run.hpp"
 
 namespace sprintova::slips {
@@ -111,7 +115,9 @@ TEST(RunSlips, NoMeterWhenStandardErrorIsNoTerminal) {
   ASSERT_EQ(run.status, kExitAnswered);
   EXPECT_EQ(run.messages,
             "sprintova-slips: 20 rows read: 20 estimated, 0 refused, 0 missing, "
-            "0 bad input\n");
+            "0 bad input\n"
+            "sprintova-slips: err_60ft: 20 values, mean error 0.0007195473, "
+            "mean absolute error 0.0007195473\n");
 }
 
 TEST(RunSlips, TheMeterOnATerminalCountsEveryRowAndIsErasedBeforeTheSummary) {
@@ -128,6 +134,160 @@ TEST(RunSlips, TheMeterOnATerminalCountsEveryRowAndIsErasedBeforeTheSummary) {
   ASSERT_NE(lastDrawn, std::string::npos) << run.messages;
   EXPECT_EQ(run.messages.substr(lastDrawn, erased - lastDrawn),
             "\r" + ProgressLine(5, 5, 5s) + "\x1b[K");
+}
+
+TEST(RunSlips, NoMeterWhereTheAnswerGoesToTheSameTerminalOrTheRunIsQuiet) {
+  SlipsWorld world;
+  world.standardErrorIsTerminal = true;
+  world.tick = 1s;
+  SlipsWorld sameTerminal = world;
+  sameTerminal.answerOnStandardErrorsTerminal = true;
+  Options quiet = SlipsOptions();
+  quiet.quiet = true;
+  EXPECT_EQ(RunSlipsOn(SecondsLongLog(5), SlipsOptions(), sameTerminal).messages.find('\r'),
+            std::string::npos);
+  EXPECT_EQ(RunSlipsOn(SecondsLongLog(5), quiet, world).messages, "");
+}
+
+TEST(RunSlips, QuietDropsTheAccountButNoError) {
+  Options options = SlipsOptions();
+  options.quiet = true;
+  const SlipsRun answered = RunSlipsOn("60ft,1320ft\n1.5,10\n1.5x,10\n", options);
+  EXPECT_EQ(answered.status, kExitBadInput);
+  EXPECT_TRUE(answered.committed);
+  EXPECT_EQ(answered.messages, "");
+  const SlipsRun malformed = RunSlipsOn("60ft,1320ft\n1.5,\"10\n", options);
+  EXPECT_EQ(malformed.status, kExitError);
+  EXPECT_EQ(malformed.messages, "sprintova-slips: (standard input):2: unclosed quote\n");
+}
+
+struct UnreadableCase {
+  const char* what;
+  std::string_view log;
+  char delimiter;
+  const char* message;
+};
+
+// A log the program cannot answer from says why, in one line, and is no
+// answer at all.
+const UnreadableCase kUnreadable[] = {
+    {"semicolons read as commas", "date;60ft;1320ft\n2024;1.5;10\n", ',',
+     "(standard input):1: the header names no column the program reads (found 1 column, "
+     "\"date;60ft;1320ft\"); it holds a semicolon: try -d ';'"},
+    {"and falling apart at a decimal comma", "date;60ft;1320ft\n2024;1,5;10\n", ',',
+     "(standard input):1: the header names no column the program reads (found 1 column, "
+     "\"date;60ft;1320ft\"); it holds a semicolon: try -d ';'"},
+    {"tabs", "date\t60ft\t1320ft\n2024\t1.5\t10\n", ',',
+     "(standard input):1: the header names no column the program reads (found 1 column, "
+     "\"date?60ft?1320ft\"); it holds a tab: try -d tab"},
+    {"commas read as semicolons", "date,60ft,1320ft\n2024,1.5,10\n", ';',
+     "(standard input):1: the header names no column the program reads (found 1 column, "
+     "\"date,60ft,1320ft\"); it holds a comma: try -d ','"},
+    {"no time of the strip", "date,track,driver,lane,round\n2024,York,Ann,left,1\n", ',',
+     "(standard input):1: the header names no column the program reads (found 5 columns, "
+     "\"date\", \"track\", \"driver\", \"lane\", ...); name the times 60ft, 330ft, 660ft, "
+     "1000ft, 1320ft and the trap speeds 660mph, 1320mph (other names: --columns)"},
+    {"no pair", "date,1000ft,1320ft,mph\n2024,10.875,12.8692,106.56\n", ',',
+     "(standard input):1: the header has 1000ft, 1320ft and 1320mph, and no two times of one "
+     "pair to estimate from (60ft with 330ft, 60ft with 660ft, 60ft with 1320ft or 660ft with "
+     "1320ft)"},
+};
+
+TEST(RunSlips, AHeaderItCannotAnswerFromIsOneLineAndStatus2) {
+  for (const UnreadableCase& c : kUnreadable) {
+    SCOPED_TRACE(c.what);
+    Options options = SlipsOptions();
+    options.delimiter = c.delimiter;
+    const SlipsRun run = RunSlipsOn(c.log, options);
+    EXPECT_EQ(run.status, kExitError);
+    EXPECT_FALSE(run.committed);
+    EXPECT_EQ(run.answer, "");
+    EXPECT_EQ(run.messages, "sprintova-slips: " + std::string(c.message) + "\n");
+  }
+}
+
+TEST(RunSlips, APairTheHeaderLacksIsNamed) {
+  Options options = SlipsOptions();
+  options.pair = PairNamed("60-330");
+  const SlipsRun run = RunSlipsOn("60ft,1320ft\n1.5,10\n", options);
+  EXPECT_EQ(run.status, kExitError);
+  EXPECT_EQ(run.messages,
+            "sprintova-slips: (standard input):1: --pair 60-330 needs the columns 60ft and "
+            "330ft, and the header has no 330ft\n");
+}
+
+TEST(RunSlips, AnotherDelimiterIsReadAndAnsweredWith) {
+  for (const char delimiter : {';', '\t'}) {
+    Options options = SlipsOptions();
+    options.delimiter = delimiter;
+    std::string log = "date;60ft;1320ft;note\n2024;1.50;10.00;\"a;b, c\"\n";
+    std::replace(log.begin(), log.end(), ';', delimiter);
+    const SlipsRun run = RunSlipsOn(log, options);
+    ASSERT_EQ(run.status, kExitAnswered) << run.messages;
+    const auto read = ReadCsv(run.answer, delimiter);
+    ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
+    const CsvTable& answer = std::get<CsvTable>(read);
+    ASSERT_EQ(answer.rows.size(), 1u);
+    EXPECT_EQ(answer.header[4], "pair");
+    EXPECT_EQ(answer.rows[0][3], std::string("a") + delimiter + "b, c");
+    EXPECT_EQ(answer.rows[0][5], "estimated");
+    EXPECT_EQ(answer.rows[0][7], "1.5007195");  // est_60ft
+  }
+}
+
+TEST(RunSlips, TheAccountsMeansAreOfMeasurementsAlone) {
+  const SlipsRun run =
+      RunSlipsOn("60ft,1320ft,mph\n1.5,10,140\n1.5,10,1e38\n1.5,10,0\n1.5,10,\n", SlipsOptions());
+  ASSERT_EQ(run.status, kExitAnswered) << run.messages;
+  EXPECT_NE(run.messages.find("sprintova-slips: err_1320mph: 1 value, mean error -1.8492737, "
+                              "mean absolute error 1.8492737\n"),
+            std::string::npos)
+      << run.messages;
+}
+
+// A drawing that keeps count of the rows it was asked for.
+class CountingPainter final : public plot::Painter {
+ public:
+  std::optional<std::string> PaintRun(const plot::RunPicture&, plot::PictureFormat,
+                                      const plot::ByteSink& sink) const override {
+    ++pictures;
+    sink("a run");
+    return std::nullopt;
+  }
+  std::optional<std::string> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
+                                          const plot::ByteSink& sink) const override {
+    sink("the log");
+    return std::nullopt;
+  }
+  mutable std::atomic<int> pictures = 0;
+};
+
+TEST(RunSlips, ARunThatPassesNoMarkGetsNoPicture) {
+  const CountingPainter painter;
+  SlipsWorld world;
+  world.painter = &painter;
+  Options options = SlipsOptions(2);
+  options.plotFolder = testing::TempDir() + "slips-no-mark-pictures";
+  std::filesystem::remove_all(options.plotFolder);
+  // The 1/4 mile in 65,535 s: the fit's run reaches no mark in its 200 s.
+  const SlipsRun run = RunSlipsOn("60ft,1320ft\n1.5,65535\n1.5,10\n", options, world);
+  EXPECT_EQ(run.status, kExitAnswered) << run.messages;
+  EXPECT_EQ(painter.pictures, 1);
+  EXPECT_FALSE(std::filesystem::exists(options.plotFolder + "/row-1.svg"));
+  EXPECT_TRUE(std::filesystem::exists(options.plotFolder + "/row-2.svg"));
+  std::filesystem::remove_all(options.plotFolder);
+}
+
+TEST(RunSlips, TheTablesNotesKeepToTheTerminalsWidth) {
+  Options options = SlipsOptions();
+  options.format = OutputFormat::Table;
+  SlipsWorld world;
+  world.answerColumns = 50;
+  const SlipsRun run = RunSlipsOn("60ft,1320ft\n0.9,6.5\n,10\n", options, world);
+  ASSERT_EQ(run.status, kExitAnswered) << run.messages;
+  EXPECT_EQ(run.answer.substr(run.answer.find('\n') + 1),
+            "  1 60-1320  refused   60-1320: 60 ft window: 6...\n"
+            "  2          missing   60-1320: no 60 ft time\n");
 }
 
 }  // namespace

@@ -33,6 +33,21 @@ TEST(Summary, CountsEveryAnswerAndAveragesEachErrorColumn) {
   EXPECT_EQ(RowsWith(summary, RowStatus::BadInput), 1u);
 }
 
+TEST(Summary, CountsFitsAtTheGridsEdgeAndLeavesTheirErrorsOutOfTheMeans) {
+  Summary summary;
+  RowResult edge = Row(RowStatus::Estimated, 178.5f);
+  edge.atGridEdge = true;
+  for (const RowResult& row : {Row(RowStatus::Estimated, 0.25f), edge, edge})
+    AddToSummary(summary, row);
+  EXPECT_EQ(SummaryLines(summary),
+            (std::vector<std::string>{
+                "3 rows read: 3 estimated, 0 refused, 0 missing, 0 bad input",
+                "2 estimated rows fitted at the grid's edge, for times that call for a run "
+                "outside the model's range: trust them least; their errors are left out below",
+                "err_60ft: 1 value, mean error 0.25, mean absolute error 0.25",
+            }));
+}
+
 TEST(Summary, AnEmptyLogHasOnlyItsCounts) {
   EXPECT_EQ(
       SummaryLines(Summary{}),

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 #include <variant>
 
 #include "fuzz/dice.hpp"
@@ -95,6 +96,34 @@ void CheckJson(const std::string& out, const std::vector<std::string>& statuses,
   }
 }
 
+// A line for each row, numbered in order, with its status; a note that
+// takes a line of its own below its row starts with blanks.
+void CheckTable(const std::string& out, const std::vector<std::string>& statuses,
+                LogOutcome& outcome) {
+  std::istringstream lines(out);
+  std::string line;
+  if (!std::getline(lines, line) || line.find("row pair") == std::string::npos) {
+    Fail(outcome, "the table has no header");
+    return;
+  }
+  // The row's number ends where the header's "row" does.
+  const std::size_t numberEnd = line.find("row") + 3;
+  std::size_t next = 1;
+  while (std::getline(lines, line)) {
+    if (line.size() < numberEnd || line[numberEnd - 1] == ' ') continue;  // a note below its row
+    const std::size_t digits = line.find_first_not_of(' ');
+    std::size_t number = 0;
+    std::from_chars(line.data() + digits, line.data() + numberEnd, number);
+    if (number != next || next > statuses.size() ||
+        line.find(" " + statuses[next - 1]) == std::string::npos) {
+      Fail(outcome, "table line \"" + line.substr(0, 60) + "\" is not row " + std::to_string(next));
+      return;
+    }
+    ++next;
+  }
+  if (next != statuses.size() + 1) Fail(outcome, "the table lacks rows");
+}
+
 }  // namespace
 
 LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
@@ -116,13 +145,30 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
       Fail(outcome, "error on line " + std::to_string(error->line) + " of a log of " +
                         std::to_string(lines + 1));
     if (error->message.empty()) Fail(outcome, "an error without a message");
+    // A header naming no column the program reads is the likelier cause
+    // (a log read with the wrong delimiter), and is what the program names.
+    slips::CsvScanner scanner;
+    (void)scanner.Finish(text);
+    const std::optional<slips::LayoutError> unread = slips::HeaderNamingNoColumn(scanner.header());
     CheckRefused(test_support::RunSlipsOn(text, options),
-                 std::to_string(error->line) + ": " + error->message, outcome);
+                 unread && !scanner.header().empty()
+                     ? "1: " + unread->message
+                     : std::to_string(error->line) + ": " + error->message,
+                 outcome);
     return outcome;
   }
   const CsvTable& log = std::get<CsvTable>(read);
+  // A fixed pair mostly of those whose two times the header has, so that
+  // most logs asked for one are answered, and now and then any pair.
+  if (options.pair != nullptr && !dice.OneIn(5)) {
+    std::vector<const engine::TimingPair*> usable;
+    for (const engine::TimingPair& pair : engine::kTimingPairs)
+      if (std::holds_alternative<LogLayout>(slips::MatchHeader(log.header, &pair)))
+        usable.push_back(&pair);
+    if (!usable.empty()) options.pair = usable[dice.Below(usable.size())];
+  }
   outcome.reached = LogOutcome::Reached::UnclearHeader;
-  const auto matched = slips::MatchHeader(log.header);
+  const auto matched = slips::MatchHeader(log.header, options.pair);
   if (const auto* unclear = std::get_if<slips::LayoutError>(&matched)) {
     if (unclear->message.empty()) Fail(outcome, "a header refused without a message");
     CheckRefused(test_support::RunSlipsOn(text, options), "1: " + unclear->message, outcome);
@@ -146,6 +192,13 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   if (json.status != csv.status || json.messages != csv.messages)
     Fail(outcome, "JSON and CSV runs ended differently");
   if (statuses.size() == log.rows.size()) CheckJson(json.answer, statuses, outcome);
+  options.format = OutputFormat::Table;
+  test_support::SlipsWorld terminal;
+  terminal.answerColumns = dice.Percent(50) ? 0 : dice.Between(10, 200);
+  const SlipsRun table = test_support::RunSlipsOn(text, options, terminal);
+  if (table.status != csv.status || table.messages != csv.messages)
+    Fail(outcome, "table and CSV runs ended differently");
+  if (statuses.size() == log.rows.size()) CheckTable(table.answer, statuses, outcome);
   return outcome;
 }
 

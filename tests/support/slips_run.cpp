@@ -63,6 +63,10 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
           .openOutput = [&] { return std::make_unique<KeptAnswer>(run, world.writableBytes); },
           .standardError = [&](std::string_view text) { run.messages += text; },
           .standardErrorIsTerminal = world.standardErrorIsTerminal,
+          .answerOnStandardErrorsTerminal = world.answerOnStandardErrorsTerminal,
+          .meterTerminal = {[&] { return world.standardErrorColumns; },
+                            world.standardErrorTakesEscapes},
+          .answerColumns = world.answerColumns,
           .now = [&] { return clock += world.tick; },
           .painter = world.painter,
       });

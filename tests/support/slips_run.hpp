@@ -30,6 +30,10 @@ class TextSource final : public slips::ByteSource {
 
 struct SlipsWorld {
   bool standardErrorIsTerminal = false;
+  bool answerOnStandardErrorsTerminal = false;
+  std::size_t standardErrorColumns = 0;  // 0: not known
+  bool standardErrorTakesEscapes = true;
+  std::size_t answerColumns = 0;  // 0: the answer goes to no terminal
   // How far the clock moves at every reading of it; zero: it stands still.
   std::chrono::milliseconds tick{0};
   // The answer's writes fail with "No space left on device" beyond this

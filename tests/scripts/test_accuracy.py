@@ -1,0 +1,84 @@
+"""scripts/accuracy.py on the built program: the README's accuracy table is
+what the script makes of the project's real passes today, and the script
+reads any log as the program does: other names of the columns, another
+delimiter, a pass repeated in a second log counted once, and the racers'
+rules worked out on the same rows."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+SCRIPT = os.path.join(ROOT, "scripts", "accuracy.py")
+README_LOGS = ["data/real-slips-more.csv", "data/real-slips.csv"]
+BEGIN = "<!-- accuracy: python3 scripts/accuracy.py %s -->" % " ".join(README_LOGS)
+END = "<!-- /accuracy -->"
+
+
+def accuracy(*args):
+    done = subprocess.run([sys.executable, SCRIPT, "--program", PROGRAM] + list(args),
+                          capture_output=True, text=True, cwd=ROOT, timeout=120)
+    if done.returncode != 0:
+        raise AssertionError(done.stderr)
+    return done.stdout
+
+
+def table_row(text, starts):
+    rows = [line for line in text.splitlines() if line.startswith(starts)]
+    if len(rows) != 1:
+        raise AssertionError("%d rows start with %r in\n%s" % (len(rows), starts, text))
+    return [cell.strip() for cell in rows[0].strip("|").split("|")]
+
+
+class ReadmeTable(unittest.TestCase):
+    def test_the_readme_holds_what_the_script_makes_today(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+            text = readme.read()
+        self.assertTrue(BEGIN in text, "the README holds no accuracy table")
+        quoted = text.split(BEGIN, 1)[1].split(END, 1)[0].strip("\n")
+        self.assertEqual(quoted, accuracy(*README_LOGS).strip("\n"),
+                         "the README's accuracy table is stale: run the command in its comment")
+
+
+class AnyLog(unittest.TestCase):
+    def write(self, folder, name, text):
+        path = os.path.join(folder, name)
+        with open(path, "w", newline="") as log:
+            log.write(text)
+        return path
+
+    def test_other_names_another_delimiter_and_a_repeated_pass(self):
+        with tempfile.TemporaryDirectory() as folder:
+            first = self.write(folder, "a.csv", "car;60';1/8;eighth mph;ET;MPH\n"
+                                                "one;1.85;8.00;100;12.50;125\n")
+            second = self.write(folder, "b.csv", "car;60';1/8;eighth mph;ET;MPH\n"
+                                                 "again;1.85;8.00;100;12.50;125\n")
+            out = accuracy("-d", ";", first, second)
+        self.assertTrue(out.startswith("1 pass from a.csv, b.csv (1 repeated one counted once)"),
+                        out)
+        errors, rules = out.split("racers' rules", 1)
+        row = table_row(errors, "| 60-660 | 1/4 mile 10 to 13 s | 1 | ")
+        self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")  # the 1/4 mile's error
+        # 8.00 x 1.55 = 12.40 against 12.50; 100 x 1.25 = 125 against 125.
+        rules = table_row(rules, "| 60-660 | 1/4 mile 10 to 13 s |")
+        self.assertEqual(rules[4:7], ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
+        self.assertEqual(rules[9:11], ["+0.00 / 0.00", "+1.00 / 1.00"])
+
+    def test_each_pass_falls_in_the_band_of_its_quarter_mile(self):
+        with tempfile.TemporaryDirectory() as folder:
+            log = self.write(folder, "bands.csv",
+                             "60ft,1/8,1000ft,1/4\n"
+                             "1.0,4.3,,6.6\n1.5,6.2,,9.6\n1.8,8.1,,12.5\n2.0,9.2,,14.3\n"
+                             "0.9,3.3,4.1,\n2.0,9.2,,\n")
+            out = accuracy(log).split("racers' rules", 1)[0]
+        for name in ["1/4 mile under 7 s", "1/4 mile 7 to 10 s", "1/4 mile 10 to 13 s",
+                     "1/4 mile 13 s and over", "1000 ft races", "1/8 mile only"]:
+            with self.subTest(band=name):
+                self.assertEqual(table_row(out, "| 60-660 | %s |" % name)[2], "1")
+
+
+if __name__ == "__main__":
+    unittest.main()
