@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -11,8 +12,8 @@ namespace {
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// A file the answer's and one for each worker's picture at a time, for as
-// many workers as --jobs allows, and room to spare.
+// A slot for the answer's file, one for each worker's picture at a time,
+// for as many workers as --jobs allows, and room to spare.
 constexpr std::size_t kSlots = 1024 + 16;
 
 enum SlotState : int {
@@ -31,10 +32,15 @@ Slot slots[kSlots];
 std::atomic<bool> ending{false};
 std::atomic<int> cutFd{-1};
 std::atomic<off_t> cutLength{0};
-std::atomic<bool> eraseLine{false};
+// The meter's erasure: written and read on the same thread, the handler's,
+// so the length, emptied while the text changes, is all that orders them.
+constexpr std::size_t kLongestErasure = 1024;
+char erasure[kLongestErasure];
+std::atomic<std::size_t> erasureLength{0};
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free);
+              std::atomic<bool>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free);
 
 void OnEndSignal(int number) {
   const int savedErrno = errno;
@@ -50,8 +56,8 @@ void OnEndSignal(int number) {
   if (const int fd = cutFd.load(); fd >= 0) {
     [[maybe_unused]] const int cut = ftruncate(fd, cutLength.load());
   }
-  if (eraseLine.load()) {
-    [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, "\r\x1b[K", 4);
+  if (const std::size_t length = erasureLength.load(); length > 0) {
+    [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, erasure, length);
   }
   // The signal again, with its own end: it is held while this handler
   // runs, and ends the process as soon as the handler returns.
@@ -73,8 +79,7 @@ void FailWritesInsteadOfSignals() {
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
-void EndRunOnSignals(bool eraseTheLine) {
-  eraseLine.store(eraseTheLine);
+void EndRunOnSignals() {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   action.sa_mask = console::SignalSet(kEndSignals);  // one cleaning up at a time
@@ -118,6 +123,15 @@ void RemovedOnSignal::Drop() {
   int state = slot.state.load();
   while ((state == kFilling || state == kHeld) && !slot.state.compare_exchange_weak(state, kFree)) {
   }
+}
+
+void EraseOnSignal(std::string_view text) {
+  erasureLength.store(0);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::size_t length = std::min(text.size(), kLongestErasure);
+  std::copy_n(text.data(), length, erasure);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  erasureLength.store(length);
 }
 
 void CutBackOnSignal(int fd, off_t length) {

@@ -17,6 +17,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string_view>
 
 #include "console/signals_held.hpp"
 
@@ -29,10 +30,13 @@ namespace sprintova::slips {
 void FailWritesInsteadOfSignals();
 
 // Installs the handler for each of the three signals that the process does
-// not ignore (a run under nohup goes on ignoring SIGHUP). `eraseLine`: the
-// handler erases the line on standard error, a terminal that may show the
-// meter.
-void EndRunOnSignals(bool eraseLine);
+// not ignore (a run under nohup goes on ignoring SIGHUP).
+void EndRunOnSignals();
+
+// What the handler writes to standard error to erase the progress meter:
+// set whenever the meter is drawn, in the way its terminal takes, and
+// emptied once it is erased. By the thread that writes the answer.
+void EraseOnSignal(std::string_view erasure);
 
 // The calling thread takes none of the three signals while this lives: a
 // signal that comes meanwhile waits.

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     const CommandLine line =
         ParseCommandLine(argc, argv, AvailableProcessors(), IsTerminal(STDOUT_FILENO));
     if (!line.options) return Answer(line, closed.output);
-    EndRunOnSignals(isatty(STDERR_FILENO) == 1);
+    EndRunOnSignals();
     const plot::CairoPainter painter;
     return RunSlips(*line.options, painter, closed.output);
   } catch (const std::bad_alloc&) {

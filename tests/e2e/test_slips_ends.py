@@ -103,21 +103,27 @@ class Signals(unittest.TestCase):
         with open(self.target) as handle:
             self.assertEqual(handle.read(), "the old answer\n")
 
-    def test_the_meter_is_erased_on_a_terminal(self):
-        controller, terminal = pty.openpty()
-        program = self.started(stderr=terminal)
-        os.close(terminal)
-        seen = b""
-        while b"rows/s" not in seen:
-            ready, _, _ = select.select([controller], [], [], 120)
-            self.assertTrue(ready, "the meter never showed")
-            seen += os.read(controller, 4096)
-        program.send_signal(signal.SIGINT)
-        self.assertEqual(program.wait(timeout=120), -signal.SIGINT)
-        seen = slips_world.read_terminal(controller, seen)
-        os.close(controller)
-        self.assertTrue(seen.endswith(b"\r\x1b[K"), seen[-200:])
-        self.assert_nothing_half_done()
+    def test_the_meter_is_erased_on_a_terminal_in_its_own_way(self):
+        # With escape codes, or with blanks where the terminal takes none.
+        for term, erased in (("xterm", rb"\r\x1b\[K$"), ("dumb", rb"\r +\r$")):
+            with self.subTest(term=term):
+                self.fresh()
+                controller, terminal = pty.openpty()
+                program = self.started(stderr=terminal, env=dict(os.environ, TERM=term))
+                os.close(terminal)
+                seen = b""
+                while b"rows/s" not in seen:
+                    ready, _, _ = select.select([controller], [], [], 120)
+                    self.assertTrue(ready, "the meter never showed")
+                    seen += os.read(controller, 4096)
+                program.send_signal(signal.SIGINT)
+                self.assertEqual(program.wait(timeout=120), -signal.SIGINT)
+                seen = slips_world.read_terminal(controller, seen)
+                os.close(controller)
+                self.assertRegex(seen, erased)
+                if term == "dumb":
+                    self.assertNotIn(b"\x1b", seen)
+                self.assert_nothing_half_done()
 
 
 class ClosedPipe(unittest.TestCase):
