@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: once in a plain build and once with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the unit tests once
-# more built with clang, so that code only g++ accepts is caught. Warnings
-# are errors in all three.
+# more built with clang, so that code only g++ accepts is caught; then the
+# slips' threads under ThreadSanitizer. Warnings are errors in all four.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
@@ -23,3 +23,14 @@ unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 sprintova_build build-clang -DCMAKE_CXX_COMPILER=clang++ -DSPRINTOVA_TESTS=ON \
   -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build-clang" --output-on-failure --no-tests=error -j"$jobs" -L unit
+
+# ThreadSanitizer on the row workers: only what it needs, the slips' unit
+# tests and the program drawing a few thousand rows on several threads.
+# tests/tsan.supp says why the races it suppresses are none of ours.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$SPRINTOVA_ROOT/tests/tsan.supp"
+sprintova_build build-tsan --target slips_tests -DSPRINTOVA_TSAN=ON -DSPRINTOVA_TESTS=ON \
+  -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+sprintova_build build-tsan --target sprintova-slips
+"$SPRINTOVA_ROOT/build-tsan/tests/slips_tests"
+python3 "$SPRINTOVA_ROOT/tests/e2e/test_slips_threads.py" "$SPRINTOVA_ROOT/build-tsan/sprintova-slips"
+unset TSAN_OPTIONS

@@ -15,6 +15,8 @@ LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table) {
   plan.delimiter = options.delimiter;
   plan.errorColumns = ErrorColumns(plan.layout, plan.fixedPair);
   if (plan.format == OutputFormat::Json) plan.jsonKeys = JsonInputKeys(plan.layout);
+  if (plan.format == OutputFormat::Csv)
+    plan.csvAddedNames = AddedColumnNames(plan.layout.header, plan.errorColumns);
   plan.table = table;
   return plan;
 }
@@ -23,7 +25,7 @@ std::string OutputPrologue(const LogPlan& plan) {
   std::string header;
   switch (plan.format) {
     case OutputFormat::Csv:
-      AppendCsvHeader(header, plan.layout, plan.errorColumns, plan.delimiter);
+      AppendCsvHeader(header, plan.layout, plan.csvAddedNames, plan.delimiter);
       break;
     case OutputFormat::Json:
       header = JsonPrologue();

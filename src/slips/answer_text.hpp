@@ -21,10 +21,11 @@ struct LogPlan {
   const engine::TimingPair* fixedPair = nullptr;  // null: --pair auto
   CheckSet checks = CheckSet::Dialogue;
   OutputFormat format = OutputFormat::Csv;
-  char delimiter = ',';                   // the log's, and the CSV answer's
-  std::vector<std::size_t> errorColumns;  // for the CSV header and rows
-  std::vector<std::string> jsonKeys;      // for the JSON "input" objects
-  TableLayout table;                      // for the table
+  char delimiter = ',';                    // the log's, and the CSV answer's
+  std::vector<std::size_t> errorColumns;   // for the CSV header and rows
+  std::vector<std::string> csvAddedNames;  // for the CSV header
+  std::vector<std::string> jsonKeys;       // for the JSON "input" objects
+  TableLayout table;                       // for the table
 };
 
 LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table = {});

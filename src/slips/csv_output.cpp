@@ -42,16 +42,13 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter) {
 }
 
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::size_t>& errorColumns, char delimiter) {
+                     const std::vector<std::string>& addedNames, char delimiter) {
   for (std::size_t i = 0; i < layout.header.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, layout.header[i], delimiter);
   }
   // A log always has a header cell, so every added name follows a delimiter.
-  for (std::string_view name : {"pair", "status", "note"}) AppendSeparated(out, name, delimiter);
-  for (const std::string& name : EstimateColumnNames()) AppendSeparated(out, name, delimiter);
-  for (std::size_t recognised : errorColumns)
-    AppendSeparated(out, ErrorColumnName(recognised), delimiter);
+  for (const std::string& name : addedNames) AppendSeparated(out, name, delimiter);
   out += '\n';
 }
 

@@ -19,8 +19,10 @@ namespace sprintova::slips {
 // end.
 void AppendCsvField(std::string& out, std::string_view field, char delimiter = ',');
 
+// The log's own header cells, then the names of the added columns
+// (AddedColumnNames).
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::size_t>& errorColumns, char delimiter = ',');
+                     const std::vector<std::string>& addedNames, char delimiter = ',');
 
 // An unreached figure is an empty field.
 void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,

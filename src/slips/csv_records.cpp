@@ -57,6 +57,15 @@ std::string SizeText(std::size_t bytes) {
 
 bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// Whether the byte before `end` ends a line: a LF, a CR, or the pair of
+// them once, at its CR. Lines are counted for messages, whichever ends the
+// log uses.
+bool EndsLine(std::string_view text, std::size_t end) {
+  const char last = text[end - 1];
+  if (last == '\r') return true;
+  return last == '\n' && !(end >= 2 && text[end - 2] == '\r');
+}
+
 }  // namespace
 
 // The text is fed to libcsv a line at a time, each line with its line end
@@ -70,11 +79,12 @@ struct CsvScanner::State {
 
   const std::size_t longestRecord;
   Parser parser;
-  bool begun = false;         // the byte order mark is dealt with
-  std::size_t fed = 0;        // bytes of the text dealt with
-  std::size_t pieceEnd = 0;   // where the piece being fed ends
-  std::size_t line = 1;       // the line being fed
-  std::size_t fieldLine = 1;  // where the next field starts
+  bool begun = false;          // the byte order mark is dealt with
+  std::size_t fed = 0;         // bytes of the text dealt with
+  std::size_t pieceEnd = 0;    // where the piece being fed ends
+  bool pieceEndsLine = false;  // the piece's last byte ends a line
+  std::size_t line = 1;        // the line being fed
+  std::size_t fieldLine = 1;   // where the next field starts
   std::size_t recordLine = 1;
   std::size_t recordBegin = 0;  // where the record being read began
   std::size_t fields = 0;       // of the record being read
@@ -89,10 +99,11 @@ struct CsvScanner::State {
     fieldLine = line;
   }
 
-  void RecordEnd(int terminator) {
-    // After a line feed the next field starts on the next line; libcsv
-    // reports every line end, a blank line's too, as the end of a record.
-    fieldLine = terminator == '\n' ? line + 1 : line;
+  void RecordEnd(int) {
+    // After a line end the next field starts on the next line; libcsv
+    // reports every line end byte, a blank line's too, as the end of a
+    // record, so the LF of a CR LF ends a record of no fields.
+    fieldLine = pieceEndsLine ? line + 1 : line;
     const RecordSpan span{recordBegin, pieceEnd};
     recordBegin = pieceEnd;
     const std::size_t count = std::exchange(fields, 0);
@@ -137,6 +148,7 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
     while (end < text.size() && !IsLineEnd(text[end])) ++end;
     if (end < text.size()) ++end;
     pieceEnd = end;
+    pieceEndsLine = EndsLine(text, end);
     const std::size_t size = end - fed;
     parser.MakeRoomFor(size);
     const std::size_t parsed =
@@ -145,7 +157,7 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
       error = CsvError{line, ParseErrorMessage(parser.get(), text[fed + parsed])};
       return;
     }
-    if (text[end - 1] == '\n') ++line;
+    if (pieceEndsLine) ++line;
     fed = end;
     if (!error && fed - recordBegin > longestRecord)
       error = CsvError{RecordLine(), "record longer than " + SizeText(longestRecord)};
@@ -172,6 +184,7 @@ std::variant<CsvIndex, CsvError> CsvScanner::Finish(std::string_view text) {
   s.Feed(text, true);
   if (s.error) return *s.error;
   s.pieceEnd = text.size();
+  s.pieceEndsLine = false;
   if (csv_fini(s.parser.get(), State::OnField, State::OnRecordEnd, &s) != 0)
     return CsvError{s.fieldLine, "unclosed quote"};
   if (s.error) return *s.error;

@@ -84,6 +84,13 @@ void AppendErrors(std::string& out, const RowResult& row) {
     if (row.errors[i]) errors.Number(ErrorColumnName(i), *row.errors[i]);
 }
 
+// A text as a JSON reader gets it back from AppendJsonString.
+std::string AsJsonReadsIt(std::string_view text) {
+  std::string written;
+  AppendJsonString(written, text);
+  return nlohmann::json::parse(written).get<std::string>();
+}
+
 }  // namespace
 
 void AppendJsonString(std::string& out, std::string_view text) {
@@ -92,11 +99,19 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
+  // The names as they will read, every column's own name taken first, then
+  // the repeated ones given names of their own.
   std::vector<std::string> keys;
-  std::set<std::string_view> taken;
-  for (std::size_t column = 0; column < layout.header.size(); ++column) {
-    const std::string& name = layout.header[column];
-    keys.push_back(taken.insert(name).second ? name : name + "#" + std::to_string(column + 1));
+  std::vector<bool> repeated;
+  std::set<std::string, std::less<>> taken;
+  for (const std::string& name : layout.header) {
+    keys.push_back(AsJsonReadsIt(name));
+    repeated.push_back(!taken.insert(keys.back()).second);
+  }
+  for (std::size_t column = 0; column < keys.size(); ++column) {
+    if (!repeated[column]) continue;
+    keys[column] = UntakenName(taken, keys[column], "#", column + 1);
+    taken.insert(keys[column]);
   }
   return keys;
 }

@@ -20,9 +20,12 @@ namespace sprintova::slips {
 // cannot carry them.
 void AppendJsonString(std::string& out, std::string_view text);
 
-// The names of the "input" object, one per header cell. A name that an
-// earlier column already has is followed by '#' and its column number
-// ("date#4"), so that no cell is lost to a repeated name.
+// The names of the "input" object, one per header cell, as a JSON reader
+// reads them (bytes that are not UTF-8 replaced), and no two alike, so that
+// no cell is lost to a repeated name. A column keeps its name unless an
+// earlier column has it; it is then followed by '#' and its column number
+// ("date#4"), or the first number after that which gives a name that no
+// column has and no earlier one was given.
 std::vector<std::string> JsonInputKeys(const LogLayout& layout);
 
 std::string_view JsonPrologue();

@@ -81,6 +81,14 @@ std::map<std::string, const engine::TimingPair*> PairChoices() {
   return choices;
 }
 
+// An empty path names no file: a script whose variable was never set must
+// not have its answer written nowhere and be told it succeeded.
+const CLI::Validator kSomePath(
+    [](const std::string& path) {
+      return path.empty() ? std::string("an empty path names no file") : std::string();
+    },
+    "", "PATH");
+
 std::vector<std::string> PairOptionValues(const std::vector<std::string>& pairNames) {
   std::vector<std::string> values{"auto"};
   values.insert(values.end(), pairNames.begin(), pairNames.end());
@@ -119,8 +127,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.allow_extras();
   app.set_help_flag("-h,--help", "this help");
   app.add_option("FILE", options.input, "CSV log with a header row; - or none: standard input")
+      ->check(kSomePath)
       ->option_text(" ");
   app.add_option("-o,--output", options.output, "write the answer here, once complete")
+      ->check(kSomePath)
       ->option_text("FILE");
   app.add_option("--format", format, "default: table on a terminal, else csv")
       ->check(CLI::IsMember({"csv", "json", "table"}))
@@ -144,6 +154,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->option_text("CHAR");
   app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
   app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
+      ->check(kSomePath)
       ->option_text("DIR");
   app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
       ->check(CLI::IsMember({"svg", "png"}))

@@ -45,4 +45,27 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
   return columns;
 }
 
+std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::string_view name,
+                        std::string_view mark, std::size_t first) {
+  for (std::size_t number = first;; ++number) {
+    std::string candidate = std::string(name) + std::string(mark) + std::to_string(number);
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
+std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
+                                          const std::vector<std::size_t>& errorColumns) {
+  std::vector<std::string> wanted = {"pair", "status", "note"};
+  for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
+  for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
+
+  std::set<std::string, std::less<>> taken(header.begin(), header.end());
+  std::vector<std::string> names;
+  for (const std::string& name : wanted) {
+    names.push_back(taken.contains(name) ? UntakenName(taken, name, "_", 2) : name);
+    taken.insert(names.back());
+  }
+  return names;
+}
+
 }  // namespace sprintova::slips

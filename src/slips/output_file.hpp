@@ -1,12 +1,35 @@
 #pragma once
-// Where the answer goes. Standard output is written as the rows come; a
-// named file is written under a temporary name beside it and takes the
-// file's place only once complete, so a failed run leaves the old file, or
-// none, and never half an answer.
+// Where the answer and the pictures go. A named file is written under a
+// short temporary name of its own, sprintova-slips-XXXXXX.part, in the
+// folder where it is to stand, made with O_EXCL|O_NOFOLLOW so that nothing
+// planted there is written through, and renamed into place once complete
+// and synced: a failed or interrupted run leaves the old file, or none, and
+// never half of one.
+//
+// The answer follows a symbolic link: the new file goes beside the link's
+// final target, and the link stays. A file it replaces keeps its
+// permissions, and its owner and group where the process may give them.
+// It is written in place, as the shell's `>` would, wherever a new file
+// cannot stand for the old one: on standard output (also when FILE names
+// it, as /dev/stdout does); to a FILE that is no regular file (a device, a
+// FIFO, a terminal); to a regular file with other hard links, which would
+// lose it; and to a regular file in a folder where no new file may be made.
+// A run that fails, or is ended by a signal, then cuts a regular file back
+// to what it held before the answer: nothing, for a FILE, and what came
+// before, for standard output. What went to a pipe, a terminal or a device
+// stays.
+//
+// A picture replaces whatever has its name, a symbolic link itself
+// included, as a new file of the user's permissions, and is never written
+// in place.
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "slips/interruption.hpp"
 
 namespace sprintova::slips {
 
@@ -18,6 +41,9 @@ class AnswerOutput {
 
   // The system's reason for the first failure, if any.
   virtual const std::optional<std::string>& error() const = 0;
+  // Whether the failure is that the reader of a pipe has gone, as when the
+  // answer goes to `head`: the end of the run, but no fault of its own.
+  virtual bool readerGone() const { return false; }
   // Takes `text`; does nothing after a failure.
   virtual void Write(std::string_view text) = 0;
   // Writes what is held and puts the answer in place. False on any
@@ -25,31 +51,54 @@ class AnswerOutput {
   virtual bool Commit() = 0;
 };
 
+enum class Placement {
+  Answer,   // "-" is standard output; written in place where it must be
+  Picture,  // always a new file, renamed over whatever has the name
+};
+
 class OutputFile final : public AnswerOutput {
  public:
-  // `path` "-" is standard output. On failure, `error()` says why.
-  explicit OutputFile(const std::string& path);
-  ~OutputFile() override;  // removes the temporary file unless committed
+  // On failure, `error()` says why. `standardOutputClosed`: standard
+  // output was closed when the program started, and "-" cannot be written.
+  OutputFile(const std::string& path, Placement placement, bool standardOutputClosed = false);
+  // Unless committed: removes the temporary file, or cuts a regular file
+  // written in place back.
+  ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
   const std::optional<std::string>& error() const override { return error_; }
+  bool readerGone() const override { return readerGone_; }
 
   // Buffers `text`; writes whenever the buffer fills.
   void Write(std::string_view text) override;
-  // Writes what is buffered and, for a named file, puts it in place.
+  // Writes what is buffered, syncs a regular file and, for a new file,
+  // puts it in place.
   bool Commit() override;
 
+  // Whether the answer is written in place (tests ask).
+  bool inPlace() const { return temporaryPath_.empty() && fd_ >= 0; }
+
  private:
+  void OpenAnswer(const std::string& path, bool standardOutputClosed);
+  // The answer keeps the old file's permissions and owner, and is written
+  // in place where the folder takes no new file; a picture does neither.
+  void OpenNew(const std::string& finalPath, bool isAnswer);
+  void OpenInPlace(const std::string& path, bool truncate);
+  void UseStandardOutput();
   void Flush();
-  void Fail();
+  void Fail(int number);
 
   int fd_ = -1;
-  std::string path_;           // empty for standard output
-  std::string temporaryPath_;  // beside path_
+  bool ownsFd_ = false;             // not standard output
+  std::string finalPath_;           // of a new file
+  std::string temporaryPath_;       // of a new file, beside finalPath_
+  std::optional<off_t> cutBackTo_;  // a regular file written in place
   std::string buffer_;
   std::optional<std::string> error_;
+  bool readerGone_ = false;
   bool committed_ = false;
+  RemovedOnSignal removal_;
 };
 
 }  // namespace sprintova::slips

@@ -1,21 +1,46 @@
 #include "slips/picture_files.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string_view>
 #include <system_error>
 
+#include "slips/output_file.hpp"
+
 namespace sprintova::slips {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first of `folder` and the folders above it, from the top, that is a
+// symbolic link to nothing: making the folder would fail there with "File
+// exists", which says nothing of the link.
+std::optional<fs::path> DanglingLinkOn(const fs::path& folder) {
+  fs::path part;
+  for (const fs::path& name : folder) {
+    part /= name;
+    std::error_code failed;
+    const fs::file_status status = fs::symlink_status(part, failed);
+    if (!fs::exists(status)) return std::nullopt;  // made from here on
+    if (fs::is_symlink(status) && !fs::exists(part, failed)) return part;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> MakePictureFolder(const std::string& folder) {
+  if (const std::optional<fs::path> link = DanglingLinkOn(folder)) {
+    std::error_code failed;
+    const std::string target = fs::read_symlink(*link, failed).string();
+    const std::string what =
+        *link == fs::path(folder) ? "a symbolic link" : link->string() + " is a symbolic link";
+    return what + " to " + target + ", which is not there";
+  }
   std::error_code failed;
-  std::filesystem::create_directories(folder, failed);
+  fs::create_directories(folder, failed);
   if (failed) return failed.message();
-  if (!std::filesystem::is_directory(folder)) return "not a folder";
+  if (!fs::is_directory(folder)) return "not a folder";
   return std::nullopt;
 }
 
@@ -24,30 +49,18 @@ std::string PicturePath(const PictureFiles& files, std::size_t rowNumber) {
          plot::PictureExtension(files.format);
 }
 
-namespace {
-
-// What draws a picture's bytes into the sink it is given.
-using Drawing = std::function<std::optional<std::string>(const plot::ByteSink& sink)>;
-
-// Every picture file is written here, the row's and the log's alike.
-std::optional<std::string> WritePictureFile(const std::string& path, const Drawing& draw) {
-  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wbe"),
-                                                          std::fclose);
-  if (!file) return path + ": " + std::strerror(errno);
-  std::optional<std::string> writeFailure;  // the system's reason, which the drawing never sees
+std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
+  OutputFile file(path, Placement::Picture);
+  if (file.error()) return path + ": " + *file.error();
   const plot::ByteSink sink = [&](std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()) return true;
-    writeFailure = std::strerror(errno);
-    return false;
+    file.Write(bytes);
+    return !file.error();
   };
   const std::optional<std::string> drawingFailure = draw(sink);
-  if (std::fclose(file.release()) != 0 && !writeFailure) writeFailure = std::strerror(errno);
-  if (writeFailure) return path + ": " + *writeFailure;
-  if (drawingFailure) return path + ": " + *drawingFailure;
-  return std::nullopt;
+  // The system's reason, which the drawing never sees, first.
+  if (!drawingFailure && file.Commit()) return std::nullopt;
+  return path + ": " + file.error().value_or(drawingFailure.value_or("cannot be written"));
 }
-
-}  // namespace
 
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "slips/interruption.hpp"
+
 namespace sprintova::slips {
 
 namespace {
@@ -105,13 +107,19 @@ void ProgressMeter::Update(std::size_t done, ProgressClock::time_point now) {
   drawnLength_ = std::max(drawnLength_, line.size());
   drawn_ = true;
   lastDrawn_ = now;
+  EraseOnSignal(Erasure());  // a signal that ends the run erases it too
+}
+
+std::string ProgressMeter::Erasure() const {
+  return terminal_.escapes ? "\r\x1b[K"
+                           : "\r" + std::string(std::min(drawnLength_, MostColumns()), ' ') + "\r";
 }
 
 void ProgressMeter::Finish() {
-  if (drawn_)
-    draw_(terminal_.escapes
-              ? "\r\x1b[K"
-              : "\r" + std::string(std::min(drawnLength_, MostColumns()), ' ') + "\r");
+  if (drawn_) {
+    draw_(Erasure());
+    EraseOnSignal("");
+  }
   drawn_ = false;
   drawnLength_ = 0;
 }

@@ -54,6 +54,8 @@ class ProgressMeter {
 
  private:
   std::size_t MostColumns() const;
+  // What erases the meter as drawn, in the way its terminal takes.
+  std::string Erasure() const;
 
   std::size_t total_;
   bool shown_;

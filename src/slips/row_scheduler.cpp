@@ -1,10 +1,16 @@
 #include "slips/row_scheduler.hpp"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
+
+#include "console/signals_held.hpp"
 
 namespace sprintova::slips {
 
@@ -51,6 +57,16 @@ class Batches {
         done_[batch] = true;
       }
       ready_.notify_one();
+    }
+  }
+
+  // Makes and hands on every item on the calling thread alone, as worker 0,
+  // for when no other thread could be started.
+  void WorkAndDeliver(const HandOn& deliver) {
+    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+      for (std::size_t item = First(batch); item < End(batch); ++item)
+        work_(item, item % ahead_, 0);
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
     }
   }
 
@@ -102,6 +118,19 @@ class Batches {
   std::exception_ptr failure_;     // under mutex_
 };
 
+// The signals that come from outside the process (an interrupt, a hang-up,
+// a terminal's resize): all but those of a fault, which stay with the
+// thread that makes it. The threads started take none of them, so that the
+// calling thread takes them all, and a signal's handler never runs beside
+// the writing of the answer, which is the calling thread's.
+sigset_t OutsideSignals() {
+  sigset_t outside;
+  sigfillset(&outside);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+    sigdelset(&outside, fault);
+  return outside;
+}
+
 }  // namespace
 
 std::size_t WorkersFor(std::size_t count, unsigned jobs) {
@@ -119,14 +148,27 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
   Batches batches(count, ahead, work);
   {
     std::vector<std::jthread> threads;
-    threads.reserve(workers);
     try {
-      for (std::size_t worker = 0; worker < workers; ++worker)
-        threads.emplace_back([&batches, worker] { batches.Work(worker); });
-      batches.Deliver(deliver);
+      threads.reserve(workers);
+      {
+        const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
+        for (std::size_t worker = 0; worker < workers; ++worker) {
+          try {
+            threads.emplace_back([&batches, worker] { batches.Work(worker); });
+          } catch (const std::system_error&) {
+            break;  // a limit on threads or memory: the work goes on with those there are
+          } catch (const std::bad_alloc&) {
+            break;
+          }
+        }
+      }
+      if (threads.empty())
+        batches.WorkAndDeliver(deliver);
+      else
+        batches.Deliver(deliver);
     } catch (...) {
-      // A thread that could not be started, or a failed delivery (the
-      // output could not be written), ends the work too.
+      // A failed delivery (the output could not be written) ends the work
+      // too.
       batches.Stop(std::current_exception());
     }
   }  // every worker joined

@@ -42,7 +42,10 @@ void Schedule(
 // all its items), and calls `deliver(item, result)` on the calling thread for
 // every item in order, as soon as that item and all before it are made.
 // An exception from `work` or `deliver` stops the workers and reaches the
-// caller once they have stopped.
+// caller once they have stopped. Where fewer threads can be started than
+// asked for, as under a limit on threads or memory, the work goes on with
+// those that were, or on the calling thread alone. The threads started take
+// no signal from outside the process: the calling thread takes them all.
 template <class State, class Work, class Deliver>
 void RunInOrder(std::size_t count, unsigned jobs, Work&& work, Deliver&& deliver) {
   using Result = std::invoke_result_t<Work&, std::size_t, State&>;

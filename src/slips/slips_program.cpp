@@ -163,6 +163,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
       }
   output->Write(OutputEpilogue(plan, log.rows()));
   if (!output->Commit()) {
+    // Whoever read the answer has all they wanted of it, as `head` has.
+    if (output->readerGone()) return kExitAnswered;
     messages.Tell(outputName + ": " + output->error().value_or("cannot be written"));
     return kExitError;
   }
@@ -197,13 +199,17 @@ std::size_t AnswerColumns(const Options& options) {
 
 }  // namespace
 
-int RunSlips(const Options& options, const plot::Painter& painter) {
+int RunSlips(const Options& options, const plot::Painter& painter, bool standardOutputClosed) {
   InputFile input(options.input);
   return RunSlips(
       options,
       ProgramIo{
           .input = input,
-          .openOutput = [&] { return std::make_unique<OutputFile>(options.output); },
+          .openOutput =
+              [&] {
+                return std::make_unique<OutputFile>(options.output, Placement::Answer,
+                                                    standardOutputClosed);
+              },
           .standardError =
               [](std::string_view text) {
                 std::fwrite(text.data(), 1, text.size(), stderr);

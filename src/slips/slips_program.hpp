@@ -42,7 +42,8 @@ int RunSlips(const Options& options, const ProgramIo& io);
 
 // The run as the program makes it: the log from its file or standard input,
 // the answer to standard output or its file, standard error, the steady
-// clock, and the pictures drawn by `painter`.
-int RunSlips(const Options& options, const plot::Painter& painter);
+// clock, and the pictures drawn by `painter`. `standardOutputClosed`:
+// standard output was closed at start, so an answer there is lost.
+int RunSlips(const Options& options, const plot::Painter& painter, bool standardOutputClosed);
 
 }  // namespace sprintova::slips

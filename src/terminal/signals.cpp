@@ -178,7 +178,8 @@ void PrepareCursorShapeReset(std::string_view bytes) {
 void NoteCursorShapeChanged() { rescue.shapeChanged.store(true); }
 
 void WriteCursorShapeReset() {
-  if (rescue.shapeChanged.load()) WriteToTerminal({rescue.shapeReset.data(), rescue.shapeResetLength});
+  if (rescue.shapeChanged.load())
+    WriteToTerminal({rescue.shapeReset.data(), rescue.shapeResetLength});
 }
 
 void PublishFinalScreen(std::string_view bytes) {
@@ -262,13 +263,6 @@ void WriteToTerminal(std::string_view bytes) {
   [[maybe_unused]] const bool written = console::WriteAll(STDOUT_FILENO, bytes);
 }
 
-EndSignalsHeld::EndSignalsHeld() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (int number : kHeldSignals) sigaddset(&held, number);
-  sigprocmask(SIG_BLOCK, &held, &before_);
-}
-
-EndSignalsHeld::~EndSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+EndSignalsHeld::EndSignalsHeld() : SignalsHeld(console::SignalSet(kHeldSignals)) {}
 
 }  // namespace sprintova::terminal

@@ -21,6 +21,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "console/signals_held.hpp"
+
 namespace sprintova::terminal {
 
 // The terminal's modes as they are now, before it is taken over; a restore
@@ -77,15 +79,9 @@ void WriteToTerminal(std::string_view bytes);
 // Holds off the terminating and suspending signals while the terminal is
 // written to, so that their handlers never land in the middle of an escape
 // sequence.
-class EndSignalsHeld {
+class EndSignalsHeld : console::SignalsHeld {
  public:
   EndSignalsHeld();
-  ~EndSignalsHeld();
-  EndSignalsHeld(const EndSignalsHeld&) = delete;
-  EndSignalsHeld& operator=(const EndSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
 };
 
 }  // namespace sprintova::terminal

@@ -59,6 +59,9 @@ TEXTS = {
         "cat log.csv | sprintova-slips --pair 60-1320 -j 4 -",
         "2024-05-04,Santa Pod,1.85,8.05,86.1,12.60,107.2",
         "SEE ALSO sprintova(1)",
+        "is followed by _2, or the first _N that neither has",
+        "the program's note as note_2",
+        "128+n Ended by signal n: SIGHUP (129), SIGINT (130), SIGTERM (143).",
     ],
 }
 

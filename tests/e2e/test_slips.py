@@ -10,7 +10,6 @@ import json
 import os
 import pty
 import resource
-import select
 import struct
 import subprocess
 import sys
@@ -18,7 +17,9 @@ import tempfile
 import termios
 import unittest
 
-PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
+import slips_world
+
+PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 MIXED_LOG = (
@@ -248,28 +249,12 @@ def on_terminal(args, stdin=b"", columns=80, answer_on_terminal=True, errors_on_
         os.close(terminal)
         program.stdin.write(stdin)
         program.stdin.close()
-        seen = read_terminal(controller)
+        seen = slips_world.read_terminal(controller)
         status = program.wait(timeout=120)
         os.close(controller)
         out.seek(0)
         errors.seek(0)
         return status, seen.decode().replace("\r\n", "\n"), out.read(), errors.read().decode()
-
-
-def read_terminal(controller):
-    seen = b""
-    while True:
-        ready, _, _ = select.select([controller], [], [], 120)
-        if not ready:
-            break
-        try:
-            chunk = os.read(controller, 4096)
-        except OSError:  # the program has ended and closed the terminal
-            break
-        if not chunk:
-            break
-        seen += chunk
-    return seen
 
 
 class Terminal(unittest.TestCase):
@@ -298,6 +283,43 @@ class Terminal(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertNotIn("rows/s", shown)
         self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
+
+
+def unique_keys(pairs):
+    keys = [key for key, _ in pairs]
+    assert len(keys) == len(set(keys)), "a key given twice: %r" % keys
+    return dict(pairs)
+
+
+class Names(unittest.TestCase):
+    def test_a_logs_own_columns_keep_their_cells_when_read_by_name(self):
+        # The real log has a note column of its own; an answer read back in
+        # has every added name.
+        status, out, err = run([os.path.join(DATA, "real-slips.csv")])
+        self.assertEqual(status, 0, err)
+        notes = ["session result"] * 3 + ["1000 ft and 1/4 mile only"]
+        rows = list(csv.DictReader(io.StringIO(out.decode(), newline="")))
+        self.assertEqual([row["note"] for row in rows], notes)
+        self.assertEqual([row["note_2"] for row in rows][:3], [""] * 3)
+        self.assertEqual(rows[0]["status"], "estimated")
+
+        status, again, err = run([], out)
+        self.assertEqual(status, 0, err)
+        header, *rows = read_csv(again)
+        self.assertEqual(len(header), len(set(header)))
+        self.assertEqual(header[:len(read_csv(out)[0])], read_csv(out)[0])
+        flat = [dict(zip(header, row)) for row in rows]
+        self.assertEqual([row["note"] for row in flat], notes)
+        self.assertEqual(flat[0]["status_2"], "estimated")
+        self.assertEqual(flat[0]["est_60ft_2"], flat[0]["est_60ft"])
+
+    def test_no_json_object_has_a_key_twice(self):
+        header = b"x,x,x#2,\xff,\xfe,60ft,1320ft\n"
+        status, out, err = run(["--format", "json"], header + b"a,b,c,d,e,1.5,10\n")
+        self.assertEqual(status, 0, err)
+        row = json.loads(out.decode(), object_pairs_hook=unique_keys)[0]
+        self.assertEqual(sorted(row["input"].values(), key=str)[-5:], ["a", "b", "c", "d", "e"])
+        self.assertEqual(row["input"]["x#2"], "c")
 
 
 class OutputFile(unittest.TestCase):
@@ -336,6 +358,8 @@ class Errors(unittest.TestCase):
                 ([], b"", "sprintova-slips: (standard input):1: no header row\n"),
                 ([], b"et,1320ft\n10,10\n", "both give 1320ft"),
                 (["-o", os.path.join(folder, "none", "x.csv")], b"et,60ft\n", "No such file or directory"),
+                # Line ends of CR alone count as lines.
+                ([], b"60ft,1320ft\r1.5,10\r1.5,\"10\r1.6,11\r", "(standard input):3: unclosed quote"),
             ]
             for args, stdin, says in cases:
                 with self.subTest(args=args):
@@ -343,6 +367,16 @@ class Errors(unittest.TestCase):
                     self.assertEqual((status, out), (2, b""))
                     self.assertIn(says, err)
                     self.assertTrue(err.startswith("sprintova-slips: "), err)
+
+    def test_an_empty_path_is_an_error_and_writes_nothing(self):
+        # As a script gives it whose variable was never set.
+        with tempfile.TemporaryDirectory() as folder:
+            for args in (["-o", ""], ["--plot", ""], [""]):
+                with self.subTest(args=args):
+                    status, out, err = run(args, MIXED_LOG.encode(), cwd=folder)
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertIn("an empty path names no file", err)
+                    self.assertEqual(os.listdir(folder), [])
 
     def test_version_and_help(self):
         status, out, _ = run(["--version"])

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "slips/csv_records.hpp"
@@ -46,7 +50,7 @@ LogLayout Layout(std::vector<std::string> header) {
 TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
   const LogLayout layout = Layout({"date", "ET", "1/8", "mph", "notes"});
   std::string out;
-  AppendCsvHeader(out, layout, ErrorColumns(layout, nullptr));
+  AppendCsvHeader(out, layout, AddedColumnNames(layout.header, ErrorColumns(layout, nullptr)));
   EXPECT_EQ(out,
             "date,ET,1/8,mph,notes,pair,status,note,"
             "est_60ft,est_60ft_mph,est_330ft,est_330ft_mph,est_660ft,est_660ft_mph,"
@@ -62,7 +66,7 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   auto run = std::make_unique<engine::SimulatedRun>();
   const RowResult row = EstimateRow(layout, cells, nullptr, *run);
   std::string out;
-  AppendCsvHeader(out, layout, ErrorColumns(layout, nullptr));
+  AppendCsvHeader(out, layout, AddedColumnNames(layout.header, ErrorColumns(layout, nullptr)));
   AppendCsvRow(out, cells, row, ErrorColumns(layout, nullptr));
 
   const auto read = ReadCsv(out);
@@ -90,6 +94,93 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   // what the best exponent leaves.
   EXPECT_EQ(at("err_60ft"), "0.0007195473");
   EXPECT_EQ(at("err_1320ft"), "");
+}
+
+// Logs whose own columns have the names the answer adds, as a log does that
+// keeps its own notes, or an answer read back in: read by name, every cell
+// of the log and every added figure is still there.
+struct ClashCase {
+  const char* what;
+  std::vector<std::string> header;
+  std::vector<std::string> cells;
+  // The added columns' names that differ from their usual form.
+  std::vector<std::pair<std::string, std::string>> renamed;
+};
+
+const ClashCase kClashes[] = {
+    {"a log with its own note",
+     {"date", "60ft", "1320ft", "note"},
+     {"2006", "1.5", "10", "session result"},
+     {{"note", "note_2"}}},
+    {"an answer read back in",
+     {"60ft", "1320ft", "pair", "status", "note", "est_60ft", "err_1320mph", "est_ratio"},
+     {"1.5", "10", "60-330", "refused", "old", "1.6", "0.5", "2"},
+     {{"pair", "pair_2"},
+      {"status", "status_2"},
+      {"note", "note_2"},
+      {"est_60ft", "est_60ft_2"},
+      {"est_ratio", "est_ratio_2"}}},
+    {"the suffixed form taken too",
+     {"60ft", "1320ft", "mph", "status", "status_2", "status_3", "err_1320mph"},
+     {"1.5", "10", "", "a", "b", "c", "d"},
+     {{"status", "status_4"}, {"err_1320mph", "err_1320mph_2"}}},
+    {"a name the log repeats",
+     {"note", "60ft", "note", "1320ft"},
+     {"first", "1.5", "second", "10"},
+     {{"note", "note_2"}}},
+    {"names that only look alike keep their form",
+     {"60ft", "1320ft", "Note", " status", "pair "},
+     {"1.5", "10", "a", "b", "c"},
+     {}},
+};
+
+TEST(CsvOutput, NoAddedColumnSharesANameWithAnotherColumn) {
+  auto run = std::make_unique<engine::SimulatedRun>();
+  for (const ClashCase& c : kClashes) {
+    SCOPED_TRACE(c.what);
+    const LogLayout layout = Layout(c.header);
+    const std::vector<std::size_t> errorColumns = ErrorColumns(layout, nullptr);
+    const std::vector<std::string> added = AddedColumnNames(layout.header, errorColumns);
+    const RowResult row = EstimateRow(layout, c.cells, nullptr, *run);
+    ASSERT_EQ(row.status, RowStatus::Estimated);
+    std::string out;
+    AppendCsvHeader(out, layout, added);
+    AppendCsvRow(out, c.cells, row, errorColumns);
+
+    const auto read = ReadCsv(out);
+    ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
+    const CsvTable& table = std::get<CsvTable>(read);
+    ASSERT_EQ(table.rows.size(), 1u);
+    // Read by name, as csv.DictReader or pandas would: the log's own
+    // columns where a name repeats in the log itself, its first.
+    std::map<std::string, std::string> byName;
+    for (std::size_t i = table.header.size(); i-- > 0;) byName[table.header[i]] = table.rows[0][i];
+    for (std::size_t i = 0; i < c.header.size(); ++i) {
+      EXPECT_EQ(table.header[i], c.header[i]);
+      const bool firstOfItsName =
+          std::find(c.header.begin(), c.header.begin() + i, c.header[i]) == c.header.begin() + i;
+      if (firstOfItsName) {
+        EXPECT_EQ(byName[c.header[i]], c.cells[i]) << c.header[i];
+      }
+    }
+    std::map<std::string, std::string> expected;
+    for (const char* name : {"pair", "status", "note", "est_60ft", "est_ratio"})
+      expected[name] = name;
+    for (const auto& [usual, given] : c.renamed) expected[usual] = given;
+    const std::set<std::string> own(c.header.begin(), c.header.end());
+    std::set<std::string> addedSeen;
+    for (const std::string& name : added) {
+      EXPECT_FALSE(own.contains(name)) << name;
+      EXPECT_TRUE(addedSeen.insert(name).second) << name;
+    }
+    EXPECT_EQ(byName[expected["pair"]], "60-1320");
+    EXPECT_EQ(byName[expected["status"]], "estimated");
+    EXPECT_EQ(byName[expected["note"]], "");
+    EXPECT_EQ(byName[expected["est_60ft"]], "1.5007195");
+    EXPECT_EQ(byName[expected["est_ratio"]], "1.5579879");
+    for (const auto& [usual, given] : c.renamed)
+      EXPECT_NE(std::find(added.begin(), added.end(), given), added.end()) << given;
+  }
 }
 
 }  // namespace

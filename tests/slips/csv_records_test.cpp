@@ -78,6 +78,15 @@ const MalformedCase kMalformed[] = {
     {"too few, on the line where the record starts", "a,b\n1,2\n\"one\nrecord\"\n", 3,
      "1 fields where the header has 2"},
     {"a short last record without a line end", "a,b\n1", 2, "1 fields where the header has 2"},
+    // Lines are counted alike whichever line ends a log uses.
+    {"CR line ends: too many fields", "a,b\r1,2\r1,2,3\r", 3, "3 fields where the header has 2"},
+    {"CR line ends: a quote left open", "a,b\r1,2\r3,\"4\r5,6\r", 3, "unclosed quote"},
+    {"CR line ends: a quote inside a cell", "a,b\r\r1,2\r3,4\"5\r", 4,
+     "quote inside a field that does not start with one"},
+    {"CR line ends inside quotes, too few fields", "a,b\r\"x\ry\"\r", 2,
+     "1 fields where the header has 2"},
+    {"CR, LF and CR LF mixed", "a,b\r1,2\n1,2\r\n\r\n1,2\r1\n", 6,
+     "1 fields where the header has 2"},
     {"nothing at all", "", 1, "no header row"},
     {"only blank lines", "\n\r\n\n", 1, "no header row"},
 };

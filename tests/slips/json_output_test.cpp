@@ -116,12 +116,49 @@ TEST_F(JsonOutput, NumbersAreWrittenAsInTheCsv) {
   EXPECT_NE(text.find("\"est_1320ft\":10,"), std::string::npos) << text;
 }
 
+// Headers whose names repeat, as written or once bytes that are not UTF-8
+// are replaced, and whose made-up names are taken already: every cell is
+// read back under a key of its own.
+struct RepeatCase {
+  const char* what;
+  std::vector<std::string> header;
+  std::vector<std::string> keys;  // the "input" object's, by column
+};
+
+const RepeatCase kRepeats[] = {
+    {"a name three times",
+     {"note", "60ft", "note", "1320ft", "note"},
+     {"note", "60ft", "note#3", "1320ft", "note#5"}},
+    {"a made-up name that a later column has",
+     {"x", "x", "x#2", "60ft", "1320ft"},
+     {"x", "x#3", "x#2", "60ft", "1320ft"}},
+    {"made-up names taken in a run",
+     {"x#2", "x", "x", "x#3", "x#4", "60ft", "1320ft"},
+     {"x#2", "x", "x#5", "x#3", "x#4", "60ft", "1320ft"}},
+    {"two names that are no UTF-8 read alike",
+     {"\xFF", "\xFE", "\xEF\xBF\xBD#2", "60ft", "1320ft"},
+     {"\xEF\xBF\xBD", "\xEF\xBF\xBD#3", "\xEF\xBF\xBD#2", "60ft", "1320ft"}},
+};
+
 TEST_F(JsonOutput, RepeatedHeaderNamesKeepEveryCell) {
-  const json rows =
-      Document({"note", "60ft", "note", "1320ft", "note"}, {{"a", "1.5", "b", "10", "c"}});
-  EXPECT_EQ(rows[0]["input"]["note"], "a");
-  EXPECT_EQ(rows[0]["input"]["note#3"], "b");
-  EXPECT_EQ(rows[0]["input"]["note#5"], "c");
+  for (const RepeatCase& c : kRepeats) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> cells;
+    for (std::size_t i = 0; i < c.header.size(); ++i)
+      cells.push_back(c.header[i] == "60ft"     ? "1.5"
+                      : c.header[i] == "1320ft" ? "10"
+                                                : "cell " + std::to_string(i));
+    const json rows = Document(c.header, {cells});
+    const json& input = rows[0]["input"];
+    // A repeated key would leave the parsed object short of a member.
+    EXPECT_EQ(input.size(), c.header.size());
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      ASSERT_TRUE(input.contains(c.keys[i])) << c.keys[i];
+      if (input[c.keys[i]].is_string()) {
+        EXPECT_EQ(input[c.keys[i]], cells[i]) << c.keys[i];
+      }
+    }
+  }
 }
 
 TEST_F(JsonOutput, BytesThatAreNoUtf8BecomeReplacementCharacters) {

@@ -126,6 +126,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"-j", "many"}, "--jobs"},
       {{"a.csv", "b.csv"}, "b.csv"},
       {{"-o"}, "--output"},
+      // An unset variable in a script: the answer must not go nowhere.
+      {{"-o", ""}, "--output: an empty path names no file"},
+      {{"--output="}, "--output"},
+      {{"--plot", ""}, "--plot: an empty path names no file"},
+      {{""}, "FILE: an empty path names no file"},
       {{"--checks", "none"}, "none"},
       {{"-d", ";;"}, "';;'"},
       {{"-d", "x"}, "'x'"},

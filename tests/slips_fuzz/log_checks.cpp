@@ -137,7 +137,10 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   // against.
   const auto read = slips::ReadCsv(text);
   if (const auto* error = std::get_if<slips::CsvError>(&read)) {
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    // Lines end at a CR, a LF, or the two of them together.
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) ++lines;
     if (error->line < 1 || error->line > lines + 1)
       Fail(outcome, "error on line " + std::to_string(error->line) + " of a log of " +
                         std::to_string(lines + 1));
