@@ -421,6 +421,8 @@ def meter_on_terminal(columns=80, env=None, args=()):
     standard error on a terminal of `columns`: the status, what the terminal
     showed and the answer."""
     log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
+    if env is None:  # a terminal that takes escape codes, whatever this one is
+        env = dict(os.environ, TERM="xterm-256color")
     status, seen, out, _ = on_terminal(["-j", "1"] + list(args), log.encode(), columns,
                                        answer_on_terminal=False, env=env)
     return status, seen, out
