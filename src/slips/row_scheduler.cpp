@@ -1,10 +1,14 @@
 #include "slips/row_scheduler.hpp"
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <fstream>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -131,6 +135,38 @@ sigset_t OutsideSignals() {
   return outside;
 }
 
+// What one more thread takes of the address space: its stack, and the
+// heap of its own that the C library's allocator reserves for it at its
+// first allocation (64 MiB on a 64-bit system).
+std::size_t AddressSpaceOfAThread() {
+  constexpr std::size_t kThreadHeap = std::size_t{64} << 20;
+  std::size_t stack = std::size_t{8} << 20;
+  pthread_attr_t defaults;
+  if (pthread_getattr_default_np(&defaults) == 0) {
+    pthread_attr_getstacksize(&defaults, &stack);
+    pthread_attr_destroy(&defaults);
+  }
+  return stack + kThreadHeap;
+}
+
+// The threads that fit in what a limit on the address space leaves, beside
+// room for the calling thread to go on: under such a limit, a thread whose
+// stack could just be made would leave too little for the allocations of
+// the others, and the run would end out of memory instead of going on with
+// fewer threads. Threads being made reserve their heaps only once they
+// run, so the room is reckoned once, before any is made.
+std::size_t ThreadsThatFit(std::size_t asked) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return asked;
+  std::size_t pages = 0;
+  if (!(std::ifstream("/proc/self/statm") >> pages)) return asked;
+  constexpr std::size_t kRoomToGoOn = std::size_t{32} << 20;
+  const std::size_t used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + kRoomToGoOn;
+  const std::size_t allowed = static_cast<std::size_t>(limit.rlim_cur);
+  if (used >= allowed) return 0;
+  return std::min(asked, (allowed - used) / AddressSpaceOfAThread());
+}
+
 }  // namespace
 
 std::size_t WorkersFor(std::size_t count, unsigned jobs) {
@@ -152,7 +188,8 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
       threads.reserve(workers);
       {
         const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
-        for (std::size_t worker = 0; worker < workers; ++worker) {
+        const std::size_t fit = ThreadsThatFit(workers);
+        for (std::size_t worker = 0; worker < fit; ++worker) {
           try {
             threads.emplace_back([&batches, worker] { batches.Work(worker); });
           } catch (const std::system_error&) {
