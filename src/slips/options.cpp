@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -66,12 +65,6 @@ std::string_view FirstLeftOver(const std::vector<std::string>& remaining) {
   return remaining.front();
 }
 
-std::map<std::string, const engine::TimingPair*> PairChoices() {
-  std::map<std::string, const engine::TimingPair*> choices{{"auto", nullptr}};
-  for (const engine::TimingPair& pair : engine::kTimingPairs) choices[PairName(pair)] = &pair;
-  return choices;
-}
-
 // An empty path names no file: a script whose variable was never set must
 // not have its answer written nowhere and be told it succeeded.
 const CLI::Validator kSomePath(
@@ -104,7 +97,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   std::string delimiter = ",";
   std::string plotFormat = "svg";
   std::string pair = "auto";
-  const auto pairs = PairChoices();
   std::vector<std::string> pairNames;
   for (const engine::TimingPair* candidate : AutoPairOrder())
     pairNames.push_back(PairName(*candidate));
@@ -191,7 +183,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   options.checks = checks == CheckSetName(CheckSet::Model) ? CheckSet::Model : CheckSet::Dialogue;
   options.delimiter = *DelimiterNamed(delimiter);
   options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
-  options.pair = pairs.at(pair);
+  options.pair = PairNamed(pair);  // null for "auto"
   result.options = options;
   return result;
 }
