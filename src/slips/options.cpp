@@ -23,7 +23,6 @@ namespace sprintova::slips {
 namespace {
 
 constexpr const char* kProgram = "sprintova-slips";
-constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kDescription =
     "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
