@@ -161,8 +161,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   } catch (const CLI::ParseError& error) {
     result.status = kExitError;
-    result.err = std::string(kProgram) + ": " + error.what() + "\n" + kProgram +
-                 ": try --help for the usage\n";
+    result.err = console::UsageRefusal(kProgram, error.what());
     return result;
   }
   if (const std::vector<std::string> left = app.remaining(); !left.empty()) {
