@@ -114,7 +114,7 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
   AppendPadded(out, row.pair != nullptr ? PairName(*row.pair) : "", kPairWidth, false);
   out += ' ';
   AppendPadded(out, StatusText(row.status), kStatusWidth, false);
-  if (row.status != RowStatus::Estimated || row.written.none()) {
+  if (!HasFigures(row)) {
     // No figures: the note where they would stand.
     out += ' ';
     AppendNote(out, layout, LeadWidth(layout), row.note);
