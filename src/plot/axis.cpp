@@ -1,8 +1,8 @@
 #include "plot/axis.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <string_view>
+
+#include "plot/label_text.hpp"
 
 namespace sprintova::plot {
 
@@ -29,13 +29,7 @@ std::string TickLabel(double value, double step) {
   while (decimals < 6 && std::fabs(step * std::pow(10.0, decimals) -
                                    std::round(step * std::pow(10.0, decimals))) > 1e-9)
     ++decimals;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
-  // A true minus sign, as the labels write it.
-  return (value < 0 && std::string_view(text).find_first_not_of("0.") != std::string_view::npos
-              ? "\u2212"
-              : "") +
-         std::string(text);
+  return SignedNumber(value, decimals, "");
 }
 
 }  // namespace sprintova::plot

@@ -13,6 +13,15 @@ struct Axis {
   std::vector<double> ticks;  // from low to high, `step` apart
 };
 
+// The room kept round the panels of either picture for what their axes
+// write: the tick labels and the upright axis's title to the left, the
+// lowest panel's tick labels and axis title below it; and a margin to the
+// right.
+struct AxisRoom {
+  double left = 0, right = 0, below = 0;
+};
+inline constexpr AxisRoom kAxisRoom{70, 20, 45};
+
 // An axis from 0 with about `tickCount` steps to `high` (above 0): to the
 // first tick at or beyond it when `endOnTick`, else to `high` itself.
 Axis RoundAxis(double high, int tickCount, bool endOnTick = true);

@@ -24,9 +24,13 @@ std::string ValueText(double value, Unit unit) {
 }
 
 std::string SignedText(double value, Unit unit) {
-  const std::string magnitude = Fixed(std::fabs(value), Decimals(unit));
+  return SignedNumber(value, Decimals(unit), "+") + " " + UnitName(unit);
+}
+
+std::string SignedNumber(double value, int decimals, std::string_view plus) {
+  const std::string magnitude = Fixed(std::fabs(value), decimals);
   const bool roundsToZero = magnitude.find_first_not_of("0.") == std::string::npos;
-  return (roundsToZero ? "" : value < 0 ? "\u2212" : "+") + magnitude + " " + UnitName(unit);
+  return std::string(roundsToZero ? "" : value < 0 ? "\u2212" : plus) + magnitude;
 }
 
 }  // namespace sprintova::plot

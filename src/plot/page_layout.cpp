@@ -8,11 +8,7 @@ namespace sprintova::plot {
 
 namespace {
 
-// Room for the tick labels and axis titles to the left and below, and the
-// gap between the panels.
-constexpr double kLeftMargin = 70;
-constexpr double kRightMargin = 20;
-constexpr double kBottomMargin = 45;
+// The gap between the panels.
 constexpr double kPanelGap = 24;
 // Labels keep this far inside their panel's frame.
 constexpr double kInset = 2;
@@ -100,14 +96,14 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   layout.title = FitTitle(picture.heading, picture.names, width);
   const double top = layout.title.bottom;
   const Axis time = RoundAxis(picture.endTime, 8, false);
-  const double panelHeight = (height - top - kBottomMargin - kPanelGap) / 2;
-  const double panelWidth = width - kLeftMargin - kRightMargin;
+  const double panelHeight = (height - top - kAxisRoom.below - kPanelGap) / 2;
+  const double panelWidth = width - kAxisRoom.left - kAxisRoom.right;
 
   const double feet = Highest(picture.measuredDistance, Highest(picture.distance, 0));
   layout.distance = {
-      {kLeftMargin, top, panelWidth, panelHeight}, time, RoundAxis(feet, 5), "Distance (ft)"};
+      {kAxisRoom.left, top, panelWidth, panelHeight}, time, RoundAxis(feet, 5), "Distance (ft)"};
   const double mph = Highest(picture.measuredSpeed, Highest(picture.speed, 0));
-  layout.speed = {{kLeftMargin, top + panelHeight + kPanelGap, panelWidth, panelHeight},
+  layout.speed = {{kAxisRoom.left, top + panelHeight + kPanelGap, panelWidth, panelHeight},
                   time,
                   RoundAxis(mph, 5),
                   "Speed (mph)"};

@@ -7,12 +7,9 @@ namespace sprintova::plot {
 
 namespace {
 
-constexpr double kLeftMargin = 70;
-constexpr double kRightMargin = 20;
 constexpr double kHeaderHeight = 22;  // a panel's header line, above it
 constexpr double kPanelHeight = 96;
 constexpr double kPanelGap = 12;
-constexpr double kBottomMargin = 45;
 
 // Rows are whole: a step of at least one row, and room after the last.
 Axis RowAxis(double rows) {
@@ -77,17 +74,17 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
   SummaryLayout layout;
   layout.width = width;
   layout.title = FitTitle(picture.heading, picture.names, width);
-  const double panelWidth = width - kLeftMargin - kRightMargin;
+  const double panelWidth = width - kAxisRoom.left - kAxisRoom.right;
   const Axis rows = RowAxis(picture.rows);
   double top = layout.title.bottom;
   for (const ErrorSeries& series : picture.series) {
     ErrorPanel panel;
-    panel.box = {kLeftMargin, top + kHeaderHeight, panelWidth, kPanelHeight};
+    panel.box = {kAxisRoom.left, top + kHeaderHeight, panelWidth, kPanelHeight};
     panel.rows = rows;
     panel.error = ErrorAxis(series);
     const std::string header = Header(series, panelWidth);
     panel.header = {header,
-                    {kLeftMargin, panel.box.top - 5 - TextHeight(kLabelText),
+                    {kAxisRoom.left, panel.box.top - 5 - TextHeight(kLabelText),
                      TextWidth(header, kLabelText), TextHeight(kLabelText)}};
     panel.errorTitle = std::string("error (") + UnitName(series.unit) + ")";
     for (const ErrorRange& range : series.ranges) {
@@ -99,7 +96,7 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
     layout.panels.push_back(std::move(panel));
     top += kHeaderHeight + kPanelHeight + kPanelGap;
   }
-  layout.height = top - kPanelGap + kBottomMargin;
+  layout.height = top - kPanelGap + kAxisRoom.below;
   return layout;
 }
 

@@ -16,7 +16,6 @@ constexpr std::size_t kShortestName = 4;
 struct Name {
   std::string_view full;
   std::size_t characters;  // how many of its characters are shown
-  std::size_t total;
 };
 
 std::string Joined(const std::vector<Name>& names, bool leftOut) {
@@ -55,7 +54,7 @@ std::string NamesLine(const std::vector<std::string>& all, double room, TextStyl
       leftOut = true;
       break;
     }
-    names.push_back({name, total, total});
+    names.push_back({name, total});
   }
   for (;;) {
     std::string line = Joined(names, leftOut);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "engine/strip_marks.hpp"
 #include "slips/output_fields.hpp"
@@ -61,6 +62,12 @@ std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
   return heading + ": " + timeOf(*row.pair->nearMark) + ", " + timeOf(*row.pair->farMark);
 }
 
+// The header names whose cells name a pass, and so go into its title.
+bool IsNameLikeColumn(std::string_view header) {
+  return std::any_of(std::begin(kNameLikeColumns), std::end(kNameLikeColumns),
+                     [&](std::string_view name) { return HeaderIs(header, name); });
+}
+
 std::vector<std::string> Names(const LogLayout& layout, std::span<const std::string> cells) {
   std::vector<std::string> names;
   for (std::size_t c = 0; c < layout.header.size() && c < cells.size(); ++c) {
@@ -75,11 +82,6 @@ std::vector<std::string> Names(const LogLayout& layout, std::span<const std::str
 double Widened(float value) { return static_cast<double>(value); }
 
 }  // namespace
-
-bool IsNameLikeColumn(std::string_view header) {
-  return std::any_of(std::begin(kNameLikeColumns), std::end(kNameLikeColumns),
-                     [&](std::string_view name) { return HeaderIs(header, name); });
-}
 
 plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
                               std::size_t rowNumber, const RowResult& row,

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "engine/run_records.hpp"
 #include "plot/run_picture.hpp"
@@ -21,8 +20,5 @@ namespace sprintova::slips {
 plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
                               std::size_t rowNumber, const RowResult& row,
                               const engine::SimulatedRun& run);
-
-// The header names whose cells name a pass, and so go into its title.
-bool IsNameLikeColumn(std::string_view header);
 
 }  // namespace sprintova::slips

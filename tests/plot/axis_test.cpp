@@ -32,6 +32,10 @@ TEST(TickLabel, NoMoreDecimalsThanTheStepNeeds) {
   EXPECT_EQ(TickLabel(2.5, 0.5), "2.5");
   EXPECT_EQ(TickLabel(0.4, 0.2), "0.4");
   EXPECT_EQ(TickLabel(0, 0.25), "0.00");
+  // Below 0 with a true minus sign, as the labels write errors; none on a
+  // tick that rounds to 0.
+  EXPECT_EQ(TickLabel(-0.05, 0.05), "\u22120.05");
+  EXPECT_EQ(TickLabel(-0.001, 0.05), "0.00");
 }
 
 }  // namespace

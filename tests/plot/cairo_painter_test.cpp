@@ -23,23 +23,24 @@ RunPicture ShortRun() {
   return picture;
 }
 
-TEST(CairoPainter, HandsEveryByteToTheSinkAndOpensNoFileOfItsOwn) {
-  std::string svg, png;
-  const CairoPainter painter;
-  EXPECT_EQ(painter.PaintRun(ShortRun(), PictureFormat::Svg,
-                             [&](std::string_view bytes) {
-                               svg += bytes;
-                               return true;
-                             }),
+std::string Painted(const std::function<std::optional<std::string>(const ByteSink&)>& paint) {
+  std::string bytes;
+  EXPECT_EQ(paint([&](std::string_view more) {
+              bytes += more;
+              return true;
+            }),
             std::nullopt);
+  return bytes;
+}
+
+TEST(CairoPainter, HandsEveryByteToTheSinkAndOpensNoFileOfItsOwn) {
+  const CairoPainter painter;
+  const std::string svg = Painted(
+      [&](const ByteSink& sink) { return painter.PaintRun(ShortRun(), PictureFormat::Svg, sink); });
   EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
   EXPECT_NE(svg.find("</svg>"), std::string::npos);
-  EXPECT_EQ(painter.PaintRun(ShortRun(), PictureFormat::Png,
-                             [&](std::string_view bytes) {
-                               png += bytes;
-                               return true;
-                             }),
-            std::nullopt);
+  const std::string png = Painted(
+      [&](const ByteSink& sink) { return painter.PaintRun(ShortRun(), PictureFormat::Png, sink); });
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   const auto bigEndian = [&](std::size_t at) {
@@ -65,16 +66,6 @@ SummaryPicture ShortSummary() {
                             1,
                             0.04});
   return picture;
-}
-
-std::string Painted(const std::function<std::optional<std::string>(const ByteSink&)>& paint) {
-  std::string bytes;
-  EXPECT_EQ(paint([&](std::string_view more) {
-              bytes += more;
-              return true;
-            }),
-            std::nullopt);
-  return bytes;
 }
 
 // An SVG measured in pixels, and the same bytes for the same picture
