@@ -34,15 +34,20 @@ Slot slots[kSlots];
 std::atomic<bool> ending{false};
 std::atomic<int> cutFd{-1};
 std::atomic<off_t> cutLength{0};
-// The meter's erasure: written and read on the same thread, the handler's,
-// so the length, emptied while the text changes, is all that orders them.
+// The meter's erasure: written and read on the same thread, the handler's.
+// A new text goes into the buffer the handler is not reading, which then
+// becomes the one it reads, so that a signal at any moment finds a whole
+// erasure, the old or the new.
 constexpr std::size_t kLongestErasure = 1024;
-char erasure[kLongestErasure];
-std::atomic<std::size_t> erasureLength{0};
+struct Erasure {
+  char text[kLongestErasure];
+  std::size_t length = 0;
+};
+Erasure erasures[2];
+std::atomic<int> erasureShown{0};
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<off_t>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free &&
-              std::atomic<std::size_t>::is_always_lock_free);
+              std::atomic<bool>::is_always_lock_free);
 
 void OnEndSignal(int number) {
   const int savedErrno = errno;
@@ -58,8 +63,8 @@ void OnEndSignal(int number) {
   if (const int fd = cutFd.load(); fd >= 0) {
     [[maybe_unused]] const int cut = ftruncate(fd, cutLength.load());
   }
-  if (const std::size_t length = erasureLength.load(); length > 0) {
-    [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, erasure, length);
+  if (const Erasure& erasure = erasures[erasureShown.load()]; erasure.length > 0) {
+    [[maybe_unused]] const ssize_t erased = write(STDERR_FILENO, erasure.text, erasure.length);
   }
   // The signal again, with its own end: it is held while this handler
   // runs, and ends the process as soon as the handler returns.
@@ -128,12 +133,12 @@ void RemovedOnSignal::Drop() {
 }
 
 void EraseOnSignal(std::string_view text) {
-  erasureLength.store(0);
+  const int next = 1 - erasureShown.load();
+  Erasure& erasure = erasures[next];
+  erasure.length = std::min(text.size(), kLongestErasure);
+  std::copy_n(text.data(), erasure.length, erasure.text);
   std::atomic_signal_fence(std::memory_order_seq_cst);
-  const std::size_t length = std::min(text.size(), kLongestErasure);
-  std::copy_n(text.data(), length, erasure);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  erasureLength.store(length);
+  erasureShown.store(next);
 }
 
 void CutBackOnSignal(int fd, off_t length) {

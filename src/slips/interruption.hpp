@@ -34,7 +34,7 @@ void FailWritesInsteadOfSignals();
 void EndRunOnSignals();
 
 // What the handler writes to standard error to erase the progress meter:
-// set whenever the meter is drawn, in the way its terminal takes, and
+// set before the meter is drawn, in the way its terminal takes, and
 // emptied once it is erased. By the thread that writes the answer.
 void EraseOnSignal(std::string_view erasure);
 

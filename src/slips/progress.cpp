@@ -98,16 +98,20 @@ void ProgressMeter::Update(std::size_t done, ProgressClock::time_point now) {
   if (drawn_ && now - lastDrawn_ < kRedrawInterval) return;
   const std::size_t most = MostColumns();
   const std::string line = ProgressLine(done, total_, now - start_, most);
+  std::string text;
   if (terminal_.escapes) {
-    draw_("\r" + line + "\x1b[K");
+    text = "\r" + line + "\x1b[K";
   } else {
     const std::size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
-    draw_("\r" + line + std::string(std::min(blanks, most - line.size()), ' '));
+    text = "\r" + line + std::string(std::min(blanks, most - line.size()), ' ');
   }
   drawnLength_ = std::max(drawnLength_, line.size());
+  // Before the line shows: a signal that ends the run from then on erases
+  // it too.
+  EraseOnSignal(Erasure());
+  draw_(text);
   drawn_ = true;
   lastDrawn_ = now;
-  EraseOnSignal(Erasure());  // a signal that ends the run erases it too
 }
 
 std::string ProgressMeter::Erasure() const {
