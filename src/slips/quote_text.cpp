@@ -61,6 +61,10 @@ std::string QuoteForMessage(std::string_view text) {
   return quoted;
 }
 
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin) {
   std::string list;
   for (std::size_t i = 0; i < items.size(); ++i) {

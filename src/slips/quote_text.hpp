@@ -1,8 +1,8 @@
 #pragma once
 // A text from the log quoted inside a message or a note: a cell may hold
 // line breaks, control bytes or a megabyte, and a message stays one short
-// line. And the items a message lists, in the one way every message lists
-// them.
+// line. And the counts and lists of items that messages give, in one way
+// for every message.
 
 #include <string>
 #include <string_view>
@@ -13,6 +13,9 @@ namespace sprintova::slips {
 // `text` in double quotes, control bytes shown as '?', and cut after 40
 // bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
 std::string QuoteForMessage(std::string_view text);
+
+// "1 row", "2 rows": a count and the word it takes.
+std::string Counted(std::size_t n, const char* one, const char* many);
 
 // "a", "a and b", "a, b and c"; `lastJoin` between the last two (" or ").
 std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin = " and ");

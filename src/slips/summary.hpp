@@ -29,6 +29,10 @@ struct Summary {
   std::array<ErrorTally, kRecognisedCount> errors{};  // of the other estimated rows
 };
 
+// Whether a row's errors go into the means of the account and onto the
+// picture of the log's errors: not those of a fit at the grid's edge.
+inline bool ErrorsCounted(const RowResult& row) { return !row.atGridEdge; }
+
 // Rows are added in input order, so the sums come out the same for any
 // number of workers.
 void AddToSummary(Summary& summary, const RowResult& row);

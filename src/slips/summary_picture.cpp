@@ -21,16 +21,11 @@ std::string SeriesName(std::size_t recognised) {
   return std::string(MarkOf(column).name) + what + ErrorColumnName(recognised) + ")";
 }
 
-std::string Count(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 }  // namespace
 
 void AddToLogErrors(LogErrors& errors, std::size_t rowNumber, const RowResult& row) {
-  // As in the account: a fit at the grid's edge is counted apart, and its
-  // errors are left out.
-  if (row.atGridEdge) return;
+  if (!ErrorsCounted(row)) return;  // as in the account
   // The column of ranges the row falls in: rows share one only when there
   // are more rows than columns.
   const std::size_t place =
@@ -64,7 +59,7 @@ std::optional<plot::SummaryPicture> SummaryPictureOf(const LogErrors& errors,
   picture.heading = "Estimate minus measured, row by row";
   picture.names = {TextForPicture(logName, kMostNameCharacters),
                    std::to_string(RowsWith(summary, RowStatus::Estimated)) + " of " +
-                       Count(summary.rows, "row", "rows") + " estimated"};
+                       Counted(summary.rows, "row", "rows") + " estimated"};
   picture.rows = static_cast<double>(std::max(errors.rows, summary.rows));
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
     const ErrorTally& tally = summary.errors[c];
