@@ -87,11 +87,15 @@ def band(measured):
     return BANDS[4] if measured["1000ft"] is not None else BANDS[5]
 
 
+def pair_times(pair):
+    """The recognised columns of the pair's two times, the nearer first."""
+    return ["%sft" % feet for feet in pair.split("-")]
+
+
 def answers(program, path, pair, checks, delimiter_option, columns, rows):
     """Each row's answer with the pair; for a pair whose two columns the log
     lacks, which the program refuses as a whole, rows of no answer."""
-    near, far = ("%sft" % feet for feet in pair.split("-"))
-    if near not in columns or far not in columns:
+    if any(time not in columns for time in pair_times(pair)):
         return [{"status": "missing", "note": ""}] * rows
     out = run_program(program, [path, "--pair", pair, "--checks", checks, "--format", "csv",
                                 "-d", delimiter_option, "-q"])
@@ -202,7 +206,7 @@ def edge_table(passes):
             row = p["dialogue"][pair]
             if row["status"] != "estimated" or "grid edge:" not in row["note"]:
                 continue
-            near = {"60": "60ft", "660": "660ft"}[pair.split("-")[0]]
+            near = pair_times(pair)[0]
             error = row.get("err_" + near)
             entered = p["measured"][near]
             lines.append("| %s | %s | %s | %.3f | %s | %s |" % (

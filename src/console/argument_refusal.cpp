@@ -13,9 +13,13 @@ std::string QuotedArgument(std::string_view argument) {
 
 std::string ArgumentRefusal(std::string_view program, std::string_view argument) {
   const bool option = argument.size() > 1 && argument[0] == '-';
+  return UsageRefusal(program, (option ? "unknown option " : "unexpected argument ") +
+                                   QuotedArgument(argument));
+}
+
+std::string UsageRefusal(std::string_view program, std::string_view why) {
   const std::string name(program);
-  return name + ": " + (option ? "unknown option " : "unexpected argument ") +
-         QuotedArgument(argument) + "\n" + name + ": try --help for the usage\n";
+  return name + ": " + std::string(why) + "\n" + name + ": try --help for the usage\n";
 }
 
 }  // namespace sprintova::console

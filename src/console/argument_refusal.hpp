@@ -17,4 +17,8 @@ std::string QuotedArgument(std::string_view argument);
 // starts with '-' and is more than "-", "unexpected argument" for any other.
 std::string ArgumentRefusal(std::string_view program, std::string_view argument);
 
+// The same two lines for any refusal of the command line: `why`, then the
+// pointer to --help.
+std::string UsageRefusal(std::string_view program, std::string_view why);
+
 }  // namespace sprintova::console

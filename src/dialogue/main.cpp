@@ -30,7 +30,8 @@ void SayOnStandardError(const std::string& text) {
 }
 
 // The help or the version; writing it is all the program does, so a
-// failure to write it is a failure of the program.
+// failure to write it is a failure of the program. A reader that has gone
+// (`--help | head -1`) has what it wanted, as at the end of the screens.
 int Answer(const dialogue::CommandLine& line, const console::ClosedAtStart& closed) {
   [[maybe_unused]] const bool said = console::WriteAll(STDERR_FILENO, line.err);
   if (line.out.empty()) return line.status;
@@ -38,7 +39,7 @@ int Answer(const dialogue::CommandLine& line, const console::ClosedAtStart& clos
     SayOnStandardError("cannot write to standard output: it is closed");
     return dialogue::kBadUsage;
   }
-  if (!console::WriteAll(STDOUT_FILENO, line.out)) {
+  if (!console::WriteAll(STDOUT_FILENO, line.out) && errno != EPIPE) {
     SayOnStandardError(std::string("cannot write to standard output: ") + std::strerror(errno));
     return dialogue::kBadUsage;
   }

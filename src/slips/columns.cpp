@@ -33,16 +33,6 @@ std::string Describe(std::size_t inputColumn, const std::string& header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
 
-// "a", "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin = " and ") {
-  std::string list;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) list += i + 1 == items.size() ? lastJoin : ", ";
-    list += items[i];
-  }
-  return list;
-}
-
 // The header's first cells, quoted: what the program found there.
 std::string Found(const std::vector<std::string>& header) {
   constexpr std::size_t kShown = 4;

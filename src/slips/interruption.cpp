@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "slips/options.hpp"
+
 namespace sprintova::slips {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // A slot for the answer's file, one for each worker's picture at a time,
 // for as many workers as --jobs allows, and room to spare.
-constexpr std::size_t kSlots = 1024 + 16;
+constexpr std::size_t kSlots = kMostJobs + 16;
 
 enum SlotState : int {
   kFree,

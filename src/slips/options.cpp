@@ -3,7 +3,6 @@
 #include <sched.h>
 
 #include <CLI/CLI.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "console/argument_refusal.hpp"
 #include "slips/columns.hpp"
 #include "slips/pair_choice.hpp"
+#include "slips/quote_text.hpp"
 
 #ifndef SPRINTOVA_VERSION
 #error "SPRINTOVA_VERSION must name the project's version"
@@ -23,21 +23,10 @@ namespace sprintova::slips {
 namespace {
 
 constexpr const char* kProgram = "sprintova-slips";
-constexpr unsigned kMostJobs = 1024;
 
 constexpr const char* kDescription =
     "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
     "increment, speed and time from rest, and its error where the slip has one.";
-
-// The pairs in the order --pair auto tries them: "660-1320, 60-1320, ...".
-std::string PairList(const std::vector<std::string>& pairNames, std::string_view lastSeparator) {
-  std::string list;
-  for (std::size_t i = 0; i < pairNames.size(); ++i) {
-    if (i > 0) list += i + 1 == pairNames.size() ? lastSeparator : ", ";
-    list += pairNames[i];
-  }
-  return list;
-}
 
 constexpr const char* kFooter =
     "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph\n"
@@ -75,12 +64,6 @@ std::string_view FirstLeftOver(const std::vector<std::string>& remaining) {
   return remaining.front();
 }
 
-std::map<std::string, const engine::TimingPair*> PairChoices() {
-  std::map<std::string, const engine::TimingPair*> choices{{"auto", nullptr}};
-  for (const engine::TimingPair& pair : engine::kTimingPairs) choices[PairName(pair)] = &pair;
-  return choices;
-}
-
 // An empty path names no file: a script whose variable was never set must
 // not have its answer written nowhere and be told it succeeded.
 const CLI::Validator kSomePath(
@@ -113,7 +96,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   std::string delimiter = ",";
   std::string plotFormat = "svg";
   std::string pair = "auto";
-  const auto pairs = PairChoices();
   std::vector<std::string> pairNames;
   for (const engine::TimingPair* candidate : AutoPairOrder())
     pairNames.push_back(PairName(*candidate));
@@ -135,7 +117,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("--format", format, "default: table on a terminal, else csv")
       ->check(CLI::IsMember({"csv", "json", "table"}))
       ->option_text("csv|json|table");
-  app.add_option("--pair", pair, "auto (default), " + PairList(pairNames, " or "))
+  app.add_option("--pair", pair, "auto (default), " + Listed(pairNames, " or "))
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
   app.add_option("--checks", checks, "which pairs are refused (default: dialogue)")
@@ -179,8 +161,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   } catch (const CLI::ParseError& error) {
     result.status = kExitError;
-    result.err = std::string(kProgram) + ": " + error.what() + "\n" + kProgram +
-                 ": try --help for the usage\n";
+    result.err = console::UsageRefusal(kProgram, error.what());
     return result;
   }
   if (const std::vector<std::string> left = app.remaining(); !left.empty()) {
@@ -200,7 +181,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   options.checks = checks == CheckSetName(CheckSet::Model) ? CheckSet::Model : CheckSet::Dialogue;
   options.delimiter = *DelimiterNamed(delimiter);
   options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
-  options.pair = pairs.at(pair);
+  options.pair = PairNamed(pair);  // null for "auto"
   result.options = options;
   return result;
 }

@@ -19,6 +19,9 @@ inline constexpr int kExitAnswered = 0;  // every row answered, no bad cell
 inline constexpr int kExitBadInput = 1;  // some row had a cell that is no number
 inline constexpr int kExitError = 2;     // no answer: options, files or malformed CSV
 
+// The most worker threads --jobs takes.
+inline constexpr unsigned kMostJobs = 1024;
+
 // "-" as the log or the answer is standard input or standard output.
 bool IsStandardStream(std::string_view path);
 

@@ -1,6 +1,7 @@
 #include "slips/picture_files.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -27,6 +28,34 @@ std::optional<fs::path> DanglingLinkOn(const fs::path& folder) {
   return std::nullopt;
 }
 
+std::string PicturePath(const PictureFiles& files, std::size_t rowNumber) {
+  return files.folder + "/row-" + std::to_string(rowNumber) + "." +
+         plot::PictureExtension(files.format);
+}
+
+std::string SummaryPicturePath(const PictureFiles& files) {
+  return files.folder + "/summary." + plot::PictureExtension(files.format);
+}
+
+// Hands a picture's bytes to the sink it is given; nullopt once every byte
+// was taken, else what went wrong (as plot::Painter::PaintRun does).
+using PictureDrawing = std::function<std::optional<std::string>(const plot::ByteSink&)>;
+
+// Writes the picture that `draw` makes into the file at `path`, as
+// WritePicture tells.
+std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
+  OutputFile file(path, Placement::Picture);
+  if (file.error()) return path + ": " + *file.error();
+  const plot::ByteSink sink = [&](std::string_view bytes) {
+    file.Write(bytes);
+    return !file.error();
+  };
+  const std::optional<std::string> drawingFailure = draw(sink);
+  // The system's reason, which the drawing never sees, first.
+  if (!drawingFailure && file.Commit()) return std::nullopt;
+  return path + ": " + file.error().value_or(drawingFailure.value_or("cannot be written"));
+}
+
 }  // namespace
 
 std::optional<std::string> MakePictureFolder(const std::string& folder) {
@@ -44,33 +73,11 @@ std::optional<std::string> MakePictureFolder(const std::string& folder) {
   return std::nullopt;
 }
 
-std::string PicturePath(const PictureFiles& files, std::size_t rowNumber) {
-  return files.folder + "/row-" + std::to_string(rowNumber) + "." +
-         plot::PictureExtension(files.format);
-}
-
-std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
-  OutputFile file(path, Placement::Picture);
-  if (file.error()) return path + ": " + *file.error();
-  const plot::ByteSink sink = [&](std::string_view bytes) {
-    file.Write(bytes);
-    return !file.error();
-  };
-  const std::optional<std::string> drawingFailure = draw(sink);
-  // The system's reason, which the drawing never sees, first.
-  if (!drawingFailure && file.Commit()) return std::nullopt;
-  return path + ": " + file.error().value_or(drawingFailure.value_or("cannot be written"));
-}
-
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture) {
   return WritePictureFile(PicturePath(files, rowNumber), [&](const plot::ByteSink& sink) {
     return files.painter->PaintRun(picture, files.format, sink);
   });
-}
-
-std::string SummaryPicturePath(const PictureFiles& files) {
-  return files.folder + "/summary." + plot::PictureExtension(files.format);
 }
 
 std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,

@@ -3,13 +3,12 @@
 // for each estimated row's picture, DIR/row-N.svg (N from 1), and one for
 // the whole log's, DIR/summary.svg. The program opens and writes each file
 // itself, the drawing only handing it the bytes. Every picture file is
-// written through WritePictureFile: a new file beside its name, renamed
-// over it once complete (output_file.hpp), so that a symbolic link planted
-// at the name is replaced, never written through, and a run that fails
-// leaves only complete pictures.
+// written the one way: a new file beside its name, renamed over it once
+// complete (output_file.hpp), so that a symbolic link planted at the name
+// is replaced, never written through, and a run that fails leaves only
+// complete pictures.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,22 +28,11 @@ struct PictureFiles {
 // once it stands, else why not ("Not a directory").
 std::optional<std::string> MakePictureFolder(const std::string& folder);
 
-std::string PicturePath(const PictureFiles& files, std::size_t rowNumber);
-
-// Hands a picture's bytes to the sink it is given; nullopt once every byte
-// was taken, else what went wrong (as plot::Painter::PaintRun does).
-using PictureDrawing = std::function<std::optional<std::string>(const plot::ByteSink&)>;
-
-// Writes the picture that `draw` makes into the file at `path`. Nullopt
-// once the file is in place, else a message naming the file and what went
-// wrong: the system's reason where a write failed.
-std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw);
-
-// Draws the picture of row `rowNumber` into its file, as WritePictureFile.
+// Draws the picture of row `rowNumber` into its file. Nullopt once the file
+// is in place, else a message naming the file and what went wrong: the
+// system's reason where a write failed.
 std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
                                         const plot::RunPicture& picture);
-
-std::string SummaryPicturePath(const PictureFiles& files);
 
 // Draws the picture of the whole log into its file, as WritePicture does.
 std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,

@@ -21,10 +21,6 @@ std::string Clock(long long seconds) {
   return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The parts of one state of the meter.
 struct ProgressParts {
   std::string bar, counts, rate, left;  // rate and left empty before a row is done
@@ -50,6 +46,13 @@ ProgressParts PartsOf(std::size_t done, std::size_t total, ProgressClock::durati
   return parts;
 }
 
+// The line as drawn where the terminal is wide enough for all of it.
+std::string WholeLine(const ProgressParts& parts) {
+  std::string line = parts.bar + " " + parts.counts;
+  if (!parts.rate.empty()) line += "  " + parts.rate + "  " + parts.left;
+  return line;
+}
+
 std::string WithoutLeadingBlanks(const std::string& text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -57,17 +60,14 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 }  // namespace
 
 std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::duration elapsed) {
-  const ProgressParts parts = PartsOf(done, total, elapsed);
-  std::string line = parts.bar + " " + parts.counts;
-  if (!parts.rate.empty()) line += "  " + parts.rate + "  " + parts.left;
-  return line;
+  return WholeLine(PartsOf(done, total, elapsed));
 }
 
 std::string ProgressLine(std::size_t done, std::size_t total, ProgressClock::duration elapsed,
                          std::size_t most) {
-  std::string line = ProgressLine(done, total, elapsed);
-  if (line.size() <= most) return line;
   const ProgressParts parts = PartsOf(done, total, elapsed);
+  std::string line = WholeLine(parts);
+  if (line.size() <= most) return line;
   const std::string counts = WithoutLeadingBlanks(parts.counts);
   const std::string rate = WithoutLeadingBlanks(parts.rate);
   for (const std::string& shorter :

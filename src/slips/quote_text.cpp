@@ -61,4 +61,13 @@ std::string QuoteForMessage(std::string_view text) {
   return quoted;
 }
 
+std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin) {
+  std::string list;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) list += i + 1 == items.size() ? lastJoin : ", ";
+    list += items[i];
+  }
+  return list;
+}
+
 }  // namespace sprintova::slips

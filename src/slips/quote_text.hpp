@@ -1,16 +1,21 @@
 #pragma once
 // A text from the log quoted inside a message or a note: a cell may hold
 // line breaks, control bytes or a megabyte, and a message stays one short
-// line.
+// line. And the items a message lists, in the one way every message lists
+// them.
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprintova::slips {
 
 // `text` in double quotes, control bytes shown as '?', and cut after 40
 // bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
 std::string QuoteForMessage(std::string_view text);
+
+// "a", "a and b", "a, b and c"; `lastJoin` between the last two (" or ").
+std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin = " and ");
 
 // `text` in at most `columns` characters, as a line of a terminal holds
 // it: cut with "..." at its end when longer. A byte that is no whole UTF-8

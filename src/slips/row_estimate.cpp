@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "console/input_parse.hpp"
 #include "engine/estimated_ratio.hpp"
@@ -54,12 +55,12 @@ std::string MissingNote(const LogLayout& layout, std::span<const TimingPair* con
   std::string note;
   for (const TimingPair* pair : candidates) {
     if (!HasTimesOf(layout, *pair)) continue;
-    std::string absent;
+    std::vector<std::string> absent;
     for (const engine::DistanceMark* mark : {pair->nearMark, pair->farMark})
       if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
-        Join(" and ", absent, std::string(mark->name));
-    const bool both = absent.find(" and ") != std::string::npos;
-    Join("; ", note, PairName(*pair) + ": no " + absent + (both ? " times" : " time"));
+        absent.emplace_back(mark->name);
+    Join("; ", note,
+         PairName(*pair) + ": no " + Listed(absent) + (absent.size() > 1 ? " times" : " time"));
   }
   return note;
 }

@@ -54,6 +54,12 @@ struct RowResult {
   std::array<std::optional<float>, kRecognisedCount> errors{};
 };
 
+// An estimated row whose run reached at least one mark: there are figures
+// to show and a run to draw. A 1/4 mile in an hour reaches none.
+inline bool HasFigures(const RowResult& row) {
+  return row.status == RowStatus::Estimated && row.written.any();
+}
+
 // `cells` holds one cell per header column. With `fixedPair` null, the pairs
 // are tried in AutoPairOrder and the first the row has both times of and
 // that `checks` do not refuse is used. `run` is overwritten; once an

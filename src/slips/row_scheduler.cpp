@@ -74,13 +74,13 @@ class Batches {
     }
   }
 
-  // Hands on every item in order; false when a worker failed.
-  bool Deliver(const HandOn& deliver) {
+  // Hands on every item in order, until a worker fails.
+  void Deliver(const HandOn& deliver) {
     for (std::size_t batch = 0; batch < done_.size(); ++batch) {
       {
         std::unique_lock lock(mutex_);
         ready_.wait(lock, [&] { return done_[batch] || failure_; });
-        if (failure_) return false;
+        if (failure_) return;
       }
       for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
       {
@@ -89,7 +89,6 @@ class Batches {
       }
       room_.notify_all();
     }
-    return true;
   }
 
   // Lets the workers finish early, keeping the first failure.

@@ -82,9 +82,7 @@ struct RowWork {
     log.Cells(index, worker.cells);
     RowAnswer answer;
     answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run, plan.checks);
-    // A run that passes no mark, such as a 1/4 mile in an hour, has nothing
-    // to draw.
-    if (pictures && answer.result.status == RowStatus::Estimated && answer.result.written.any())
+    if (pictures && HasFigures(answer.result))
       answer.pictureFailure = WritePicture(
           *pictures, rowNumber,
           PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));

@@ -113,15 +113,14 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
   out += ' ';
   AppendPadded(out, row.pair != nullptr ? PairName(*row.pair) : "", kPairWidth, false);
   out += ' ';
-  if (row.status != RowStatus::Estimated || row.written.none()) {
+  AppendPadded(out, StatusText(row.status), kStatusWidth, false);
+  if (!HasFigures(row)) {
     // No figures: the note where they would stand.
-    AppendPadded(out, StatusText(row.status), kStatusWidth, false);
     out += ' ';
     AppendNote(out, layout, LeadWidth(layout), row.note);
     EndLine(out);
     return;
   }
-  AppendPadded(out, StatusText(row.status), kStatusWidth, false);
   for (const FigureColumn& column : kFigureColumns) {
     out += ' ';
     AppendPadded(out, FigureText(column, row), kFigureWidth, true);

@@ -2,6 +2,7 @@
 argument is refused with status 2, and no argument runs the program as
 before."""
 
+import os
 import subprocess
 import sys
 import unittest
@@ -65,6 +66,20 @@ class CommandLine(unittest.TestCase):
                 with self.subTest(option=option, redirections=redirections):
                     self.assertEqual(run(option, redirections=redirections), (
                         2, "", "sprintova: cannot write to standard output: %s\n" % reason))
+
+    def test_a_reader_that_has_gone_ends_the_answer_quietly(self):
+        """With the broken pipe's signal ignored, the write fails with EPIPE;
+        that is no failure, as at the end of the screens' pipe."""
+        for option in ("--help", "--version"):
+            with self.subTest(option=option):
+                reader, writer = os.pipe()
+                os.close(reader)
+                try:
+                    done = subprocess.run([PROGRAM, option], stdout=writer, stderr=subprocess.PIPE,
+                                          timeout=TIMEOUT, restore_signals=False)
+                finally:
+                    os.close(writer)
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
 
     def test_no_argument_runs_the_program(self):
         status, screens = headless.run(PROGRAM, " 0\n")

@@ -387,12 +387,6 @@ class Errors(unittest.TestCase):
         self.assertLessEqual(len(out.decode().splitlines()), 24)
 
 
-def sanitized():
-    """A sanitizer build maps terabytes of shadow memory: no address-space limit for it."""
-    linked = subprocess.run(["ldd", PROGRAM], capture_output=True, text=True).stdout
-    return "libasan" in linked
-
-
 class Limits(unittest.TestCase):
     def test_an_endless_line_is_refused_at_its_line_and_writes_nothing(self):
         with tempfile.TemporaryDirectory() as folder:
@@ -402,7 +396,8 @@ class Limits(unittest.TestCase):
             self.assertEqual(err, "sprintova-slips: /dev/zero:1: record longer than 64 MiB\n")
             self.assertEqual(os.listdir(folder), [])
 
-    @unittest.skipIf(sanitized(), "the sanitizers need more address space than the limit")
+    @unittest.skipIf(slips_world.sanitized(PROGRAM),
+                     "the sanitizers need more address space than the limit")
     def test_running_out_of_memory_is_a_message_and_status_2_and_leaves_no_file(self):
         def limit_memory():
             resource.setrlimit(resource.RLIMIT_AS, (64 << 20, 64 << 20))

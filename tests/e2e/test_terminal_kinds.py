@@ -85,13 +85,10 @@ class Kinds(SprintovaTest):
         for answer, shown in (("y", MENU_BLOCK[0]), ("3", "Enter 60 ft time ?"),
                               ("0.50", "Enter 1/4 mile time ?"),
                               ("10.00", "Press Any Key To Try Again"), ("x", MENU_BLOCK[0]),
-                              ("4", "Enter 1/8 mile time ?")):
+                              ("4", "Enter 1/8 mile time ?"), ("6.42", "Enter 1/4 mile time ?"),
+                              ("10.00", "Again (Y/N)?")):
             terminal.answer(answer)
             terminal.wait_for_text(shown)
-        terminal.answer("6.42")
-        terminal.wait_for_text("Enter 1/4 mile time ?")
-        terminal.answer("10.00")
-        terminal.wait_for_text("Again (Y/N)?")
         self.assertAnswerEnds(terminal, "n")
         self.assertTerminalRestored(terminal)
 
