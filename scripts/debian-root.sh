@@ -5,51 +5,14 @@
 # everything here but sprintova_debian_archive needs root.
 set -euo pipefail
 
-# The archive this machine installs from: the first deb entry of its apt
-# sources (one-line or deb822 form, in the order apt reads them) whose path
-# is /debian. Prints nothing when there is none.
-#   sprintova_debian_archive [APT_CONFIG_DIR]     (/etc/apt by default)
+# The archive this machine installs from: of the deb sources that apt
+# reads, in its order, the first whose path is /debian. apt itself lists
+# them, so that every form of its sources is read as apt reads it. Prints
+# nothing when there is none.
 sprintova_debian_archive() {
-  local etc=${1:-/etc/apt} files=() file
-  [ -f "$etc/sources.list" ] && files+=("$etc/sources.list")
-  for file in "$etc"/sources.list.d/*; do
-    case $file in *.list | *.sources) [ -f "$file" ] && files+=("$file") ;; esac
-  done
-  [ ${#files[@]} -gt 0 ] || return 0
-  awk '
-    function archive(uri) { return uri ~ /^[a-z][a-z0-9+.-]*:\/\/[^\/]+\/debian\/?$/ }
-    function found(uri) { sub(/\/$/, "", uri); print uri; done = 1; exit }
-    # deb822: a stanza ends at a blank line or the end of its file.
-    function stanza_end(   n, i, uri) {
-      if (types ~ /(^|[ \t])deb([ \t]|$)/ && tolower(enabled) !~ /^[ \t]*no[ \t]*$/) {
-        n = split(uris, uri, /[ \t]+/)
-        for (i = 1; i <= n; i++) if (archive(uri[i])) found(uri[i])
-      }
-      types = uris = enabled = field = ""
-    }
-    FNR == 1 && deb822 { stanza_end() }
-    FNR == 1 { deb822 = FILENAME ~ /\.sources$/ }
-    /^[ \t]*#/ { next }
-    deb822 && /^[ \t]*$/ { stanza_end(); next }
-    deb822 && /^[ \t]/ { if (field == "types") types = types " " $0
-                         if (field == "uris") uris = uris " " $0
-                         next }
-    deb822 {
-      field = tolower(substr($0, 1, index($0, ":") - 1))
-      value = substr($0, index($0, ":") + 1)
-      if (field == "types") types = value
-      if (field == "uris") uris = value
-      if (field == "enabled") enabled = value
-      next
-    }
-    $1 == "deb" {
-      i = 2
-      if ($i ~ /^\[/) while ($i !~ /\]$/ && i < NF) i++
-      if ($i ~ /^\[/ || $i ~ /\]$/) i++
-      if (archive($i)) found($i)
-    }
-    END { if (!done && deb822) stanza_end() }
-  ' "${files[@]}"
+  { apt-get indextargets --no-release-info --format '$(REPO_URI)' 'Created-By: Packages' \
+      2>/dev/null || true; } |
+    awk '!found && /^[a-z][a-z0-9+.-]*:\/\/[^\/]+\/debian\/?$/ { sub(/\/$/, ""); print; found = 1 }'
 }
 
 # This machine's release: the codename in /etc/os-release (bookworm, ...).

@@ -25,15 +25,15 @@ sprintova_install_missing() {
 }
 
 # Configures and builds one build tree:
-#   sprintova_build DIR [--target T] [cmake options...]
+#   sprintova_build DIR [--target T]... [cmake options...]
 sprintova_build() {
   local dir=$1
   shift
   local target=()
-  if [ "${1:-}" = --target ]; then
-    target=(--target "$2")
+  while [ "${1:-}" = --target ]; do
+    target+=(--target "$2")
     shift 2
-  fi
+  done
   local start=$SECONDS
   cmake -S "$SPRINTOVA_ROOT" -B "$SPRINTOVA_ROOT/$dir" "$@" >/dev/null
   cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)" "${target[@]}"

@@ -28,9 +28,8 @@ ctest --test-dir "$SPRINTOVA_ROOT/build-clang" --output-on-failure --no-tests=er
 # tests and the program drawing a few thousand rows on several threads.
 # tests/tsan.supp says why the races it suppresses are none of ours.
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$SPRINTOVA_ROOT/tests/tsan.supp"
-sprintova_build build-tsan --target slips_tests -DSPRINTOVA_TSAN=ON -DSPRINTOVA_TESTS=ON \
-  -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
-sprintova_build build-tsan --target sprintova-slips
+sprintova_build build-tsan --target slips_tests --target sprintova-slips -DSPRINTOVA_TSAN=ON \
+  -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
 "$SPRINTOVA_ROOT/build-tsan/tests/slips_tests"
 python3 "$SPRINTOVA_ROOT/tests/e2e/test_slips_threads.py" "$SPRINTOVA_ROOT/build-tsan/sprintova-slips"
 unset TSAN_OPTIONS

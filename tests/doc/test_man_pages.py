@@ -90,6 +90,15 @@ class ManPages(unittest.TestCase):
                 self.assertIsNone(re.search(r"\bT\{|\bT\}", text))  # a table tbl never saw
                 self.assertIsNone(re.search(r"(?<![.\w])\.\.(?![.\w])", text))  # a lost dot
 
+    def test_each_section_once(self):
+        # A second section of a name (two FILES) splits what a reader looks
+        # for in one place, and "see FILES" names only one of them.
+        for page in TEXTS:
+            with open(os.path.join(PAGES, page)) as handle:
+                sections = re.findall(r"^\.SH (.*)$", handle.read(), re.M)
+            with self.subTest(page=page):
+                self.assertEqual(len(sections), len(set(sections)), sections)
+
 
 if __name__ == "__main__":
     unittest.main()

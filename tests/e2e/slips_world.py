@@ -37,15 +37,11 @@ def passes(rows, seed=16):
     return "".join(lines)
 
 
-def linked_with(program, library):
-    linked = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
-    return library in linked
-
-
 def sanitized(program):
     """A sanitizer build maps terabytes of shadow memory and starts threads of
     its own: no limits on memory or threads for it."""
-    return linked_with(program, "libasan") or linked_with(program, "libtsan")
+    linked = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    return "libasan" in linked or "libtsan" in linked
 
 
 def read_terminal(controller, seen=b""):
