@@ -4,9 +4,12 @@
 #include <cairo.h>
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 #include "plot/page_layout.hpp"
 #include "plot/summary_layout.hpp"
@@ -33,12 +36,35 @@ constexpr double kTurn = 6.283185307179586;
 // narrowed: the advances of the layout's table are rounded to a thousandth
 // of an em.
 constexpr double kWidthSlack = 0.5;
+// A narrowed text is narrowed in steps of this fraction of its width, so
+// that the narrowings, each a scaled font of its own, are few.
+constexpr double kNarrowingSteps = 64;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 void Use(cairo_t* cr, Colour colour) {
   cairo_set_source_rgb(cr, colour.red, colour.green, colour.blue);
+}
+
+// cairo shares one scaled font among all the contexts that draw with the
+// same face, size and transformation, on every thread. When its last
+// reference goes on one thread while another takes it up again from
+// cairo's cache, cairo (1.16) fails an assertion and the process aborts. So
+// each scaled font that a picture draws with keeps one reference for the
+// life of the process, and its count never falls to none. The fonts are
+// few: the text styles, upright and turned, and the narrowings, which come
+// in steps (kNarrowingSteps).
+void KeepForTheProcess(cairo_scaled_font_t* font) {
+  thread_local std::unordered_set<cairo_scaled_font_t*> keptHere;
+  if (keptHere.contains(font)) return;
+  static std::mutex guard;
+  static auto* const kept = new std::unordered_set<cairo_scaled_font_t*>;  // never freed
+  {
+    const std::lock_guard lock(guard);
+    if (kept->insert(font).second) cairo_scaled_font_reference(font);
+  }
+  keptHere.insert(font);
 }
 
 // `text` with its left end at `x` (or its middle, or its right end, for an
@@ -49,13 +75,18 @@ void Text(cairo_t* cr, double x, double y, const std::string& text, TextStyle st
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
                          style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, style.size);
+  KeepForTheProcess(cairo_get_scaled_font(cr));
   cairo_text_extents_t extents;
   cairo_text_extents(cr, text.c_str(), &extents);
   const double width = extents.x_advance;
-  const double squeeze = most > 0 && width > most + kWidthSlack ? most / width : 1;
+  const double squeeze =
+      most > 0 && width > most + kWidthSlack
+          ? std::floor(most / width * kNarrowingSteps) / kNarrowingSteps
+          : 1;
   cairo_save(cr);
   cairo_translate(cr, x - align * width * squeeze, y);
   cairo_scale(cr, squeeze, 1);
+  KeepForTheProcess(cairo_get_scaled_font(cr));
   cairo_move_to(cr, 0, 0);
   cairo_show_text(cr, text.c_str());
   cairo_new_path(cr);
