@@ -206,7 +206,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .openOutput =
               [&] {
                 return std::make_unique<OutputFile>(options.output, Placement::Answer,
-                                                    standardOutputClosed);
+                                                    standardOutputClosed,
+                                                    IdentityOf(input.descriptor()));
               },
           .standardError =
               [](std::string_view text) {
