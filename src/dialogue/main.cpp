@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/file_descriptors.hpp"
+#include "console/stack_limit.hpp"
 #include "dialogue/command_line.hpp"
 #include "dialogue/program.hpp"
 #include "terminal/open_backend.hpp"
@@ -51,7 +52,9 @@ int Answer(const dialogue::CommandLine& line, const console::ClosedAtStart& clos
 // The backend lives inside the try block, so that whatever escapes the
 // program has handed the terminal back before it is reported.
 int main(int argc, char** argv) {
-  // First of all, before anything opens a file.
+  // First of all, before the stack grows.
+  console::EndUnlessTheStackSuffices("sprintova", kLostOutput);
+  // Then, before anything opens a file.
   const console::ClosedAtStart closed = console::OpenClosedStandardDescriptors();
   const dialogue::CommandLine line = dialogue::ReadCommandLine(argc, argv);
   if (!line.run) return Answer(line, closed);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/file_descriptors.hpp"
+#include "console/stack_limit.hpp"
 #include "plot/cairo_painter.hpp"
 #include "slips/interruption.hpp"
 #include "slips/options.hpp"
@@ -45,6 +46,7 @@ int Answer(const CommandLine& line, bool standardOutputClosed) {
 int main(int argc, char** argv) {
   // First of all, before anything opens a file: a closed standard output
   // must not be taken by a picture's file, nor its answer by another file.
+  console::EndUnlessTheStackSuffices("sprintova-slips", kExitError);  // before the stack grows
   const console::ClosedAtStart closed = console::OpenClosedStandardDescriptors();
   FailWritesInsteadOfSignals();
   try {

@@ -459,6 +459,31 @@ class Limits(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
 
 
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the run goes on: with pictures,
+        # the deepest the program goes, on the workers and on the thread
+        # that draws the summary.
+        log = slips_world.passes(40).encode()
+        _, answer, _ = run(["-q"], log)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (64, None, True),
+                                 (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard), tempfile.TemporaryDirectory() as folder:
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                pictures = os.path.join(folder, "pictures")
+                status, out, err = run(
+                    ["-q", "-j", "3", "--plot", pictures], log,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((status, out), (0, answer), err)
+                    self.assertIn("summary.svg", os.listdir(pictures))
+                else:
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertEqual(err, "sprintova-slips: the stack limit of %d KiB is below "
+                                          "the 256 KiB the program needs\n" % soft)
+                    self.assertEqual(os.listdir(folder), [])
+
+
 def meter_on_terminal(columns=80, env=None, args=()):
     """A log that takes seconds on one worker, the answer to a file and
     standard error on a terminal of `columns`: the status, what the terminal
