@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import unicodedata
 import unittest
 
 import slips_world
@@ -294,6 +295,15 @@ class Terminal(unittest.TestCase):
         _, shown, _, _ = on_terminal([], self.LOG, columns=60, errors_on_terminal=False)
         self.assertEqual(shown.splitlines()[2],
                          "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time ...")
+
+    def test_a_note_of_wide_characters_is_cut_to_the_terminals_columns(self):
+        # The cell quoted in a note, of CJK characters that take two
+        # columns each: cut by columns, the line fits and does not wrap.
+        log = "date,60ft,1320ft\n2024,\u516d\u5341\u82f1\u5c3a\u306e\u6642\u9593,10\n"
+        _, shown, _, _ = on_terminal([], log.encode(), columns=50, errors_on_terminal=False)
+        line = shown.splitlines()[1]
+        self.assertEqual(line, '  1          bad input column "60ft": "\u516d\u5341\u82f1\u5c3a...')
+        self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
 
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
         log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
