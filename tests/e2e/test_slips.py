@@ -20,6 +20,7 @@ import unicodedata
 import unittest
 
 import slips_world
+import tmux_driver
 
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -507,6 +508,23 @@ def meter_on_terminal(columns=80, env=None, args=()):
 
 
 class Progress(unittest.TestCase):
+    def test_a_terminal_narrowed_mid_run_keeps_no_piece_of_the_meter(self):
+        # tmux, as most terminals now do, wraps a line again when its
+        # window narrows: the meter's last drawing then takes two lines.
+        with tmux_driver.Terminal("meter") as terminal:
+            log = terminal.path("log.csv")
+            with open(log, "w") as handle:
+                handle.write("60ft,1320ft\n" + "1.5,10.0\n" * 4000)
+            terminal.shell("%s -j 1 -o %s %s; echo $? > %s" % (
+                PROGRAM, terminal.path("answer.csv"), log, terminal.path("status")))
+            terminal.wait_for_text("rows/s")
+            terminal.resize(40, 25)
+            self.assertEqual(terminal.wait_for_exit(timeout=120), 0)
+            shown = "\n".join(terminal.screen())
+            self.assertIn("4000 rows read", shown)
+            for piece in ("rows/s", " left", "[#", "/4000"):
+                self.assertNotIn(piece, shown)
+
     def test_meter_on_a_terminal_for_a_long_log(self):
         status, text, out = meter_on_terminal()
         self.assertEqual(status, 0)
