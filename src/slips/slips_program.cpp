@@ -216,7 +216,7 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
               },
           .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
           .answerOnStandardErrorsTerminal =
-              IsStandardStream(options.output) && SameTerminal(STDOUT_FILENO, STDERR_FILENO),
+              AnswerOnTerminal(options.output, STDERR_FILENO),
           .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },

@@ -256,16 +256,22 @@ class Delimiters(unittest.TestCase):
 
 
 def on_terminal(args, stdin=b"", columns=80, answer_on_terminal=True, errors_on_terminal=True,
-                env=None):
+                env=None, controlling=False):
     """The program with standard output, standard error or both on a
     terminal of `columns`: its status, what the terminal showed, and what
     went elsewhere of the answer and of standard error."""
     controller, terminal = pty.openpty()
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+        def take_terminal():  # as the process's controlling terminal, /dev/tty
+            os.setsid()
+            fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
+
+        args = [a.replace("{terminal}", os.ttyname(terminal)) for a in args]
         program = subprocess.Popen([PROGRAM] + list(args), stdin=subprocess.PIPE,
                                    stdout=terminal if answer_on_terminal else out,
-                                   stderr=terminal if errors_on_terminal else errors, env=env)
+                                   stderr=terminal if errors_on_terminal else errors, env=env,
+                                   preexec_fn=take_terminal if controlling else None)
         os.close(terminal)
         program.stdin.write(stdin)
         program.stdin.close()
@@ -307,11 +313,18 @@ class Terminal(unittest.TestCase):
         self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
 
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
+        # Standard output on it, or -o naming it: by its own name, as
+        # /dev/stderr, or as /dev/tty, the controlling terminal.
         log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        status, shown, _, _ = on_terminal(["-j", "1"], log.encode())
-        self.assertEqual(status, 0)
-        self.assertNotIn("rows/s", shown)
-        self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
+        for output in (None, "{terminal}", "/dev/stderr", "/dev/tty"):
+            with self.subTest(output=output):
+                args = ["-j", "1"] + (["--format", "table", "-o", output] if output else [])
+                status, shown, _, _ = on_terminal(args, log.encode(), controlling=True,
+                                                  answer_on_terminal=output is None)
+                self.assertEqual(status, 0)
+                self.assertNotIn("rows/s", shown)
+                self.assertEqual(shown.count("60-1320  estimated"), 2500)
+                self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
 
 
 def unique_keys(pairs):
