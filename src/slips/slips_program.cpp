@@ -115,6 +115,14 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
+    if (PictureWorkersThatFit(options.jobs) == 0) {
+      messages.Tell("--plot: too few files may be open at once (ulimit -n) to draw the pictures");
+      return kExitError;
+    }
+    if (const std::optional<std::string> unready = io.painter->Ready()) {
+      messages.Tell(*unready);
+      return kExitError;
+    }
     if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
       messages.Tell(options.plotFolder + ": " + *failed);
       return kExitError;
@@ -144,7 +152,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     meter.Update(index + 1, io.now());
   };
   try {
-    RunInOrder<RowWorker>(log.rows(), options.jobs, RowWork{log, plan, pictures}, write);
+    const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
+    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
   } catch (const PictureFailed& failure) {
