@@ -13,10 +13,14 @@
 #include <span>
 #include <utility>
 
-#include "console/file_descriptors.hpp"
+#include "process/descriptors.hpp"
+#include "process/signals.hpp"
 #include "slips/options.hpp"
 
 namespace sprintova::slips {
+
+// The answer's file and a picture for each worker, guarded at once.
+static_assert(kMostJobs + 1 <= process::kMostRemovedOnSignal);
 
 namespace {
 
@@ -80,12 +84,12 @@ void FillRandomly(std::span<char> letters) {
 // its own thread or for a lock it interrupted. -1 with errno on failure,
 // `path` then empty.
 int MakeTemporary(const std::string& folder, mode_t mode, std::string& path,
-                  RemovedOnSignal& removal) {
+                  process::RemovedOnSignal& removal) {
   path = folder + "/" + std::string(kTemporaryStart) + std::string(kTemporaryLetters, 'X') +
          std::string(kTemporaryEnd);
   const std::span<char> letters(
       path.data() + path.size() - kTemporaryEnd.size() - kTemporaryLetters, kTemporaryLetters);
-  const EndSignalsHeld held;
+  const process::EndSignalsHeld held;
   if (!removal.Claim()) {
     path.clear();
     errno = EINTR;
@@ -182,7 +186,7 @@ void OutputFile::UseStandardOutput() {
       flags >= 0 && (flags & O_APPEND) != 0 ? info.st_size : lseek(fd_, 0, SEEK_CUR);
   if (start < 0) return;
   cutBackTo_ = start;
-  CutBackOnSignal(fd_, start);
+  process::CutBackOnSignal(fd_, start);
 }
 
 void OutputFile::OpenInPlace(const std::string& path, bool truncate) {
@@ -191,7 +195,7 @@ void OutputFile::OpenInPlace(const std::string& path, bool truncate) {
   ownsFd_ = true;
   if (truncate && IsRegular(fd_)) {
     cutBackTo_ = 0;
-    CutBackOnSignal(fd_, 0);
+    process::CutBackOnSignal(fd_, 0);
   }
 }
 
@@ -218,7 +222,7 @@ OutputFile::~OutputFile() {
   if (!committed_ && cutBackTo_) {
     [[maybe_unused]] const int cut = ftruncate(fd_, *cutBackTo_);
   }
-  if (cutBackTo_) NoCutBackOnSignal();
+  if (cutBackTo_) process::NoCutBackOnSignal();
   if (fd_ >= 0 && ownsFd_) close(fd_);
   if (!committed_ && !temporaryPath_.empty()) unlink(temporaryPath_.c_str());
   removal_.Drop();
@@ -237,7 +241,7 @@ void OutputFile::Write(std::string_view text) {
 }
 
 void OutputFile::Flush() {
-  if (!console::WriteAll(fd_, buffer_)) Fail(errno);
+  if (!process::WriteAll(fd_, buffer_)) Fail(errno);
   buffer_.clear();
 }
 
@@ -251,7 +255,7 @@ bool OutputFile::Commit() {
   if (error_) return false;  // the destructor removes the temporary file, or cuts back
   committed_ = true;
   removal_.Drop();
-  if (cutBackTo_) NoCutBackOnSignal();
+  if (cutBackTo_) process::NoCutBackOnSignal();
   if (!finalPath_.empty()) SyncFolder(FolderOf(finalPath_));
   return true;
 }

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "console/signals_held.hpp"
+#include "process/signals_held.hpp"
 
 namespace sprintova::slips {
 
@@ -186,7 +186,7 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
     try {
       threads.reserve(workers);
       {
-        const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
+        const process::SignalsHeld mask(OutsideSignals());  // the workers inherit it
         const std::size_t fit = ThreadsThatFit(workers);
         for (std::size_t worker = 0; worker < fit; ++worker) {
           try {
