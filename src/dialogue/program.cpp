@@ -10,7 +10,7 @@
 #include "dialogue/time_entry.hpp"
 #include "dialogue/title_screen.hpp"
 #include "process/messages.hpp"
-#include "report/show_report.hpp"
+#include "dialogue/show_report.hpp"
 
 namespace sprintova::dialogue {
 
@@ -34,7 +34,7 @@ void RunCycle(console::Console& console, ProgramState& state) {
     ShowRejection(console);
     return;
   }
-  report::ShowReport(console, *pair, state.enteredTimes, state.runEstimates);
+  ShowReport(console, *pair, state.enteredTimes, state.runEstimates);
   if (!AskAgain(console, state)) console.EndProgram();
 }
 
