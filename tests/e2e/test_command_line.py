@@ -40,6 +40,13 @@ class CommandLine(unittest.TestCase):
         self.assertIsNotNone(VERSION, "the test needs the project's version")
         self.assertEqual(run("--version"), (0, "sprintova %s\n" % VERSION, ""))
 
+    def test_the_first_of_help_and_version_says_what_to_answer(self):
+        help_text = run("--help")[1]
+        for arguments, answer in ((["--help", "--version"], help_text),
+                                  (["--version", "-h"], "sprintova %s\n" % VERSION)):
+            with self.subTest(arguments=arguments):
+                self.assertEqual(run(*arguments), (0, answer, ""))
+
     def test_any_other_argument_is_refused_by_name(self):
         """Once, every argument just started the full screen, with status 0."""
         cases = [
