@@ -11,6 +11,7 @@
 #include "process/descriptors.hpp"
 #include "process/messages.hpp"
 #include "process/signals.hpp"
+#include "process/stack_limit.hpp"
 #include "terminal/open_backend.hpp"
 
 #ifndef SPRINTOVA_PROGRAM_NAME
@@ -33,7 +34,9 @@ constexpr int kInternalFault = 70;
 // The backend lives inside the try block, so that whatever escapes the
 // program has handed the terminal back before it is reported.
 int main(int argc, char** argv) {
-  // First of all, before anything opens a file.
+  // First of all, before the stack grows.
+  process::EndUnlessTheStackSuffices(SPRINTOVA_PROGRAM_NAME, kLostScreens);
+  // Then, before anything opens a file.
   const process::ClosedAtStart closed = process::OpenClosedStandardDescriptors();
   process::NameProgram(SPRINTOVA_PROGRAM_NAME);
   process::FailWritesInsteadOfSignals();

@@ -7,9 +7,10 @@
 #include "process/descriptors.hpp"
 #include "process/messages.hpp"
 #include "process/signals.hpp"
+#include "process/stack_limit.hpp"
+#include "slips/answer/standard_streams.hpp"
 #include "slips/options.hpp"
 #include "slips/slips_program.hpp"
-#include "slips/standard_streams.hpp"
 
 #ifndef SPRINTOVA_PROGRAM_NAME
 #error "SPRINTOVA_PROGRAM_NAME must name the program"
@@ -29,6 +30,7 @@ constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 int main(int argc, char** argv) {
   // First of all, before anything opens a file: a closed standard output
   // must not be taken by a picture's file, nor its answer by another file.
+  process::EndUnlessTheStackSuffices(SPRINTOVA_PROGRAM_NAME, kExitError);  // before the stack grows
   const process::ClosedAtStart closed = process::OpenClosedStandardDescriptors();
   process::NameProgram(SPRINTOVA_PROGRAM_NAME);
   process::FailWritesInsteadOfSignals();

@@ -9,7 +9,7 @@
 #include "engine/timing_pairs.hpp"
 #include "process/messages.hpp"
 #include "plot/painter.hpp"
-#include "slips/pair_checks.hpp"
+#include "slips/rows/pair_checks.hpp"
 
 namespace sprintova::slips {
 

@@ -13,15 +13,15 @@
 #include "engine/run_records.hpp"
 #include "process/messages.hpp"
 #include "process/visible_text.hpp"
-#include "slips/answer_text.hpp"
-#include "slips/columns.hpp"
-#include "slips/picture_files.hpp"
-#include "slips/row_estimate.hpp"
-#include "slips/row_picture.hpp"
-#include "slips/row_scheduler.hpp"
-#include "slips/standard_streams.hpp"
-#include "slips/summary.hpp"
-#include "slips/summary_picture.hpp"
+#include "slips/answer/answer_text.hpp"
+#include "slips/answer/standard_streams.hpp"
+#include "slips/answer/summary.hpp"
+#include "slips/files/picture_files.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/pictures/log_errors.hpp"
+#include "slips/pictures/row_picture.hpp"
+#include "slips/rows/row_estimate.hpp"
+#include "slips/rows/row_scheduler.hpp"
 
 namespace sprintova::slips {
 
@@ -207,7 +207,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .openOutput =
               [&] {
                 return std::make_unique<OutputFile>(options.output, Placement::Answer,
-                                                    standardOutputClosed);
+                                                    standardOutputClosed,
+                                                    IdentityOf(input.descriptor()));
               },
           .standardError =
               [](std::string_view text) {

@@ -2,6 +2,7 @@
 ends when the other side stops."""
 
 import os
+import resource
 import signal
 import subprocess
 import sys
@@ -10,6 +11,7 @@ import time
 import unittest
 
 import process_counts
+import slips_world
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova"
 TIMEOUT = 15.0
@@ -159,6 +161,29 @@ class ClosedAndFailingDescriptors(unittest.TestCase):
         self.assertEqual(status, 0)
         self.assertEqual(output, expected.stdout)
         self.assertEqual(errors, b"")
+
+
+class StackLimits(unittest.TestCase):
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the program runs: where only
+        # the soft limit is small it is raised; below 16 KiB the dynamic
+        # loader itself, before the program, runs out of stack.
+        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (200, 200, False),
+                                 (32, None, True), (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard):
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                done = subprocess.run(
+                    [PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((done.returncode, done.stdout), (0, expected.stdout))
+                else:
+                    self.assertEqual((done.returncode, done.stdout), (1, b""))
+                    self.assertEqual(done.stderr.decode(),
+                                     "sprintova: the stack limit of %d KiB is below the 256 KiB "
+                                     "the program needs\n" % soft)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import json
 import os
 import pty
 import resource
+import string
 import struct
 import subprocess
 import sys
@@ -231,6 +232,23 @@ class Delimiters(unittest.TestCase):
         self.assertEqual(status, 0, err)
         self.assertTrue(out.decode().startswith("date\t60ft\tET\tpair\tstatus\tnote\test_60ft"))
 
+    def test_every_delimiter_gives_an_answer_that_reads_back(self):
+        # Each delimiter -d takes, the log written with it as CSV writers
+        # do: the answer reads back as the comma's answer, field for field,
+        # a negative number or a decimal quoted where its sign or point is
+        # the delimiter.
+        rows = list(csv.reader(io.StringIO(slips_world.passes(30))))
+        _, commas, _ = run([], slips_world.passes(30).encode())
+        expected = list(csv.reader(io.StringIO(commas.decode())))
+        for delimiter in sorted(set(string.punctuation) - {'"'}) + [" ", "\t"]:
+            with self.subTest(delimiter=delimiter):
+                log = io.StringIO()
+                csv.writer(log, delimiter=delimiter, lineterminator="\n").writerows(rows)
+                status, out, err = run(["-q", "-d", delimiter], log.getvalue().encode())
+                self.assertEqual(status, 0, err)
+                answer = list(csv.reader(io.StringIO(out.decode()), delimiter=delimiter))
+                self.assertEqual(answer, expected)
+
     def test_a_semicolon_log_read_as_commas_says_how_to_read_it(self):
         status, out, err = run([], b"date;60ft;ET\n2024;1,50;10,00\n")
         self.assertEqual((status, out), (2, b""))
@@ -411,6 +429,36 @@ class Errors(unittest.TestCase):
                     self.assertIn("an empty path names no file", err)
                     self.assertEqual(os.listdir(folder), [])
 
+    def test_statuses_of_command_lines_and_logs_that_look_odd(self):
+        # (args, log, status, what standard error says): "--NAME=" with
+        # nothing after it takes no next argument as its value, "--" ends
+        # the options, and a line of blanks is a blank line.
+        log = slips_world.passes(3)
+        with tempfile.TemporaryDirectory() as folder:
+            named = os.path.join(folder, "vv.csv")
+            dashed = os.path.join(folder, "-name.csv")
+            for path in (named, dashed):
+                with open(path, "w") as handle:
+                    handle.write(log)
+            cases = [
+                (["-q", "--output=", named], "", 2, "--output: an empty path names no file"),
+                (["-q", "--plot=", named], "", 2, "--plot: an empty path names no file"),
+                (["-q", "--jobs=", named], "", 2, "--jobs: '' is not a number"),
+                (["-j", "abc", named], "", 2, "--jobs: 'abc' is not a number"),
+                (["-q", "--", dashed], "", 0, ""),
+                (["-q"], log.replace("\n", "\n  \t\r\n", 2), 0, ""),
+                (["-q"], "\t\n" + log + " \n", 0, ""),
+            ]
+            for args, stdin, status, says in cases:
+                with self.subTest(args=args, stdin=stdin[:20]):
+                    got, out, err = run(args, stdin.encode(), cwd=folder)
+                    self.assertEqual(got, status, err)
+                    self.assertIn(says, err)
+                    if status == 0:
+                        self.assertEqual(out, run(["-q"], log.encode())[1])
+            with open(named) as handle:
+                self.assertEqual(handle.read(), log)
+
     def test_version_and_help(self):
         status, out, _ = run(["--version"])
         self.assertEqual(status, 0)
@@ -442,6 +490,31 @@ class Limits(unittest.TestCase):
             self.assertEqual((status, out), (2, b""))
             self.assertEqual(err, "sprintova-slips: out of memory\n")
             self.assertEqual(os.listdir(folder), [])
+
+
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the run goes on: with pictures,
+        # the deepest the program goes, on the workers and on the thread
+        # that draws the summary.
+        log = slips_world.passes(40).encode()
+        _, answer, _ = run(["-q"], log)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (64, None, True),
+                                 (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard), tempfile.TemporaryDirectory() as folder:
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                pictures = os.path.join(folder, "pictures")
+                status, out, err = run(
+                    ["-q", "-j", "3", "--plot", pictures], log,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((status, out), (0, answer), err)
+                    self.assertIn("summary.svg", os.listdir(pictures))
+                else:
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertEqual(err, "sprintova-slips: the stack limit of %d KiB is below "
+                                          "the 256 KiB the program needs\n" % soft)
+                    self.assertEqual(os.listdir(folder), [])
 
 
 def meter_on_terminal(columns=80, env=None, args=()):

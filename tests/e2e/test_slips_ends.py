@@ -5,6 +5,7 @@ help or a version that cannot be written."""
 import fcntl
 import os
 import pty
+import resource
 import select
 import shutil
 import signal
@@ -143,6 +144,47 @@ class Signals(unittest.TestCase):
                 self.assertEqual(program.wait(timeout=120), 0)
                 with open(self.target, "rb") as handle:
                     self.assertEqual(handle.read().count(b"\n"), 201)
+
+    def test_a_failed_answer_on_standard_output_keeps_what_the_file_held_past_it(self):
+        # Standard output a file opened to read and write, at its start and
+        # after a first part, or to append to; the answer stopped by the
+        # file size limit, or by SIGTERM. The file keeps its length and
+        # whatever lay past what the answer reached.
+        old = bytes(range(256)) * 1200  # 300 KiB
+        limit = 200 * 1024
+
+        def size_limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        for mode, offset in (("r+b", 0), ("r+b", 50000), ("ab", len(old))):
+            for ending in ("limit", "signal"):
+                with self.subTest(mode=mode, offset=offset, ending=ending):
+                    self.fresh()
+                    with open(self.target, "wb") as handle:
+                        handle.write(old)
+                    with open(self.target, mode) as out:
+                        out.seek(offset)
+                        if ending == "limit":
+                            status = subprocess.run(
+                                [PROGRAM, "-j", "2", self.log], stdout=out,
+                                stderr=subprocess.DEVNULL, preexec_fn=size_limited,
+                                timeout=120).returncode
+                            self.assertEqual(status, 2)
+                            reached = limit
+                        else:
+                            program = subprocess.Popen([PROGRAM, "-j", "2", self.log], stdout=out,
+                                                       stderr=subprocess.DEVNULL)
+                            wait_for(lambda: os.path.getsize(self.target) > len(old) + 100000,
+                                     "the answer under way")
+                            program.send_signal(signal.SIGTERM)
+                            self.assertEqual(program.wait(timeout=120), -signal.SIGTERM)
+                            reached = len(old)
+                    with open(self.target, "rb") as handle:
+                        now = handle.read()
+                    self.assertEqual(len(now), len(old))
+                    kept_from = offset if mode == "ab" else max(offset, reached)
+                    self.assertEqual(now[:offset], old[:offset])
+                    self.assertEqual(now[kept_from:], old[kept_from:])
 
     def test_the_meter_is_erased_on_a_terminal_in_its_own_way(self):
         # With escape codes, or with blanks where the terminal takes none.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/pair_choice.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 namespace {
@@ -123,12 +123,22 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"--format", "xml"}, "xml"},
       {{"--pair", "60-1000"}, "60-1000"},
       {{"-j", "0"}, "--jobs"},
-      {{"-j", "many"}, "--jobs"},
+      {{"-j", "many"}, "--jobs: 'many' is not a number"},
+      {{"-j", "-3"}, "--jobs: '-3' is not a number"},
+      {{"-j", "2000"}, "--jobs: Value 2000 not in range 1 to 1024"},
       {{"a.csv", "b.csv"}, "b.csv"},
       {{"-o"}, "--output"},
       // An unset variable in a script: the answer must not go nowhere.
       {{"-o", ""}, "--output: an empty path names no file"},
       {{"--output="}, "--output"},
+      // The "=" form with nothing after it takes no next argument as its
+      // value: a script's --output=$OUT with OUT unset must not write over
+      // the log named next.
+      {{"--output=", "vv.csv"}, "--output: an empty path names no file"},
+      {{"--plot=", "log.csv"}, "--plot: an empty path names no file"},
+      {{"--jobs=", "log.csv"}, "--jobs: '' is not a number"},
+      {{"--format=", "log.csv"}, "--format"},
+      {{"--delimiter=", "log.csv"}, "--delimiter"},
       {{"--plot", ""}, "--plot: an empty path names no file"},
       {{""}, "FILE: an empty path names no file"},
       {{"--checks", "none"}, "none"},
@@ -149,6 +159,17 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
     EXPECT_EQ(line.err.rfind("sprintova-slips: ", 0), 0u) << line.err;
     EXPECT_NE(line.err.find(c.says), std::string::npos) << line.err;
   }
+}
+
+TEST(CommandLine, TwoDashesEndTheOptions) {
+  const CommandLine line = Parse({"-q", "--", "-name.csv"});
+  ASSERT_TRUE(line.options) << line.err;
+  EXPECT_EQ(line.options->input, "-name.csv");
+  EXPECT_TRUE(line.options->quiet);
+  EXPECT_EQ(Parse({"--", "--output="}).options->input, "--output=");
+  const CommandLine two = Parse({"--", "a.csv", "b.csv"});
+  EXPECT_FALSE(two.options);
+  EXPECT_EQ(two.err.rfind("sprintova-slips: unexpected argument 'b.csv'\n", 0), 0u) << two.err;
 }
 
 struct UnknownCase {
