@@ -40,4 +40,15 @@ sprintova_build() {
   echo "$dir: configured and built in $((SECONDS - start)) s on $(nproc) processors" >&2
 }
 
+# Configures and builds one of the builds that CMakePresets.json names
+# (plain, sanitize, clang, thread), in its own folder:
+#   sprintova_build_preset NAME
+sprintova_build_preset() {
+  local preset=$1
+  local start=$SECONDS
+  (cd "$SPRINTOVA_ROOT" && cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" -j"$(nproc)")
+  echo "$preset: configured and built in $((SECONDS - start)) s on $(nproc) processors" >&2
+}
+
 SPRINTOVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
