@@ -10,20 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "console/argument_refusal.hpp"
+#include "process/messages.hpp"
 #include "slips/log/columns.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
 
-#ifndef SPRINTOVA_VERSION
-#error "SPRINTOVA_VERSION must name the project's version"
-#endif
-
 namespace sprintova::slips {
 
 namespace {
-
-constexpr const char* kProgram = "sprintova-slips";
 
 constexpr const char* kDescription =
     "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
@@ -105,7 +99,7 @@ std::string JobsRefusal(const std::string& text) {
   const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
     return c >= '0' && c <= '9';
   });
-  if (!digits) return console::QuotedArgument(text) + " is not a number";
+  if (!digits) return process::QuotedArgument(text) + " is not a number";
   return CLI::Range(1u, kMostJobs)(text);
 }
 
@@ -145,7 +139,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   for (const engine::TimingPair* candidate : AutoPairOrder())
     pairNames.push_back(PairName(*candidate));
 
-  CLI::App app(kDescription, kProgram);
+  CLI::App app(kDescription, std::string(process::ProgramName()));
   app.footer(kFooter);
   app.formatter(std::make_shared<HelpLayout>());
   app.get_formatter()->column_width(28);
@@ -173,7 +167,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->check(
           [](const std::string& text) {
             return DelimiterNamed(text) ? ""
-                                        : console::QuotedArgument(text) +
+                                        : process::QuotedArgument(text) +
                                               " is no delimiter: give a punctuation character, "
                                               "a space, tab or \\t";
           },
@@ -192,7 +186,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->option_text("N");
   bool listColumns = false;
   app.add_flag("--columns", listColumns, "the recognised columns' names, and end");
-  app.set_version_flag("--version", std::string(kProgram) + " " + SPRINTOVA_VERSION,
+  app.set_version_flag("--version", std::string(process::ProgramName()) + " " + std::string(process::ProgramVersion()),
                        "the version, on one line");
 
   CommandLine result;
@@ -208,12 +202,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   } catch (const CLI::ParseError& error) {
     result.status = kExitError;
-    result.err = console::UsageRefusal(kProgram, error.what());
+    result.err = process::UsageRefusal(error.what());
     return result;
   }
   if (const std::vector<std::string> left = LeftOver(app.remaining()); !left.empty()) {
     result.status = kExitError;
-    result.err = console::ArgumentRefusal(kProgram, FirstLeftOver(left));
+    result.err = process::ArgumentRefusal(FirstLeftOver(left));
     return result;
   }
   if (listColumns) {

@@ -3,7 +3,8 @@
 #include <locale.h>
 #include <wchar.h>
 
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
+#include "process/visible_text.hpp"
 
 namespace sprintova::slips {
 
@@ -14,8 +15,8 @@ constexpr std::size_t kLongestQuote = 40;
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
-  const console::Utf8Character character = console::DecodeUtf8(text);
-  return character.reading == console::Utf8Reading::Character ? character.length : 0;
+  const process::Utf8Character character = process::DecodeUtf8(text);
+  return character.reading == process::Utf8Reading::Character ? character.length : 0;
 }
 
 // The columns that a terminal gives `c`: 2 for a wide one (CJK, most
@@ -51,8 +52,8 @@ std::string CutToColumns(std::string_view text, std::size_t columns) {
   // room for the "...".
   std::size_t used = 0, kept = 0, keptBeforeCut = 0;
   while (kept < text.size()) {
-    const console::Utf8Character character = console::DecodeUtf8(text.substr(kept));
-    const bool whole = character.reading == console::Utf8Reading::Character;
+    const process::Utf8Character character = process::DecodeUtf8(text.substr(kept));
+    const bool whole = character.reading == process::Utf8Reading::Character;
     const std::size_t width = whole ? ColumnsOf(character.codePoint) : 1;
     if (used + width > columns) break;
     used += width;
@@ -68,14 +69,9 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
+    while (kept > 0 && process::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
-  std::string quoted = "\"";
-  for (char c : text.substr(0, kept)) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  quoted += '"';
+  std::string quoted = "\"" + process::VisibleText(text.substr(0, kept)) + "\"";
   if (kept < text.size()) quoted += "...";
   return quoted;
 }

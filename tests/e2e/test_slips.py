@@ -55,6 +55,10 @@ COMPARED_WITH = {"60ft": "est_60ft", "330ft": "est_330ft", "660ft": "est_660ft",
                  "1320mph": "est_1320ft_trap"}
 
 
+# What could turn a text's direction round on a terminal.
+BIDI_CONTROLS = set("\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069")
+
+
 def run(args, stdin=b"", **kwargs):
     done = subprocess.run([PROGRAM] + args, input=stdin, capture_output=True, timeout=120,
                           **kwargs)
@@ -409,6 +413,35 @@ class Errors(unittest.TestCase):
                     self.assertEqual((status, out), (2, b""))
                     self.assertIn(says, err)
                     self.assertTrue(err.startswith("sprintova-slips: "), err)
+
+    def test_names_and_values_in_messages_are_shown_by_one_rule(self):
+        """A name or value once reached the terminal raw: a log named with an
+        escape retitled the window, cleared the screen and drew a prompt."""
+        bad = b"y\x1b]2;H\x07\xe2\x80\xae\xc2\x85\nf$ \xff"
+        shown = "y\\x1b]2;H\\x07\\u202e\\u0085\\nf$ \\xff"
+        with tempfile.TemporaryDirectory() as folder:
+            named = os.path.join(os.fsencode(folder), bad)
+            with open(named, "wb"):
+                pass
+            cases = [
+                [named + b"-missing"],  # the log
+                ["-o", os.path.join(os.fsencode(folder), b"none", bad)],
+                ["--plot", os.path.join(named, b"x")],  # below a file, which is no folder
+                ["--format", bad],
+                ["--pair", bad],
+                ["--checks", bad],
+                ["--plot-format", bad],
+                ["-j", bad],
+            ]
+            for args in cases:
+                with self.subTest(args=args):
+                    done = subprocess.run([PROGRAM] + args, input=b"60ft,ET\n1.5,10\n",
+                                          capture_output=True, timeout=120)
+                    said = done.stderr.decode("utf-8")
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(shown, said)
+                    self.assertFalse([c for c in said if c != "\n" and (
+                        ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f or c in BIDI_CONTROLS)], said)
 
     def test_an_empty_path_is_an_error_and_writes_nothing(self):
         # As a script gives it whose variable was never set.

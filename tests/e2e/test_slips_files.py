@@ -7,6 +7,7 @@ the machine's."""
 
 import contextlib
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -66,7 +67,9 @@ class AnswerPlaces(Folder):
         fifo = self.path("fifo")
         os.mkfifo(fifo)
         got = []
-        reader = threading.Thread(target=lambda: got.append(read(fifo)))
+        # A daemon: should the program never open the FIFO, the test fails
+        # at its join instead of waiting on the reader for ever.
+        reader = threading.Thread(target=lambda: got.append(read(fifo)), daemon=True)
         reader.start()
         status, _, err = run(["-o", fifo])
         reader.join(60)
@@ -86,6 +89,34 @@ class AnswerPlaces(Folder):
         self.assertEqual(read(target), b"before\n" + ANSWER)
         self.assertEqual(os.stat(target).st_ino, before)
         self.assertEqual(slips_world.temporary_files(self.folder), [])
+
+    @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    def test_the_answer_is_made_new_and_on_disk_before_it_takes_the_name(self):
+        """Nothing in a normal run shows a missing O_EXCL or fsync: the
+        system calls do. A link planted at the temporary name is never
+        written through, and a crash just after the rename finds the answer
+        whole."""
+        target = self.path("answer.csv")
+        trace = self.path("trace")
+        for answer in (None, "the old answer\n"):  # a new file, and one replaced
+            with self.subTest(replacing=answer is not None):
+                if answer is not None:
+                    write(target, answer)
+                subprocess.run(["strace", "-f", "-o", trace, "-e",
+                                "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
+                                PROGRAM, "-o", target], input=LOG.encode(), check=True,
+                               capture_output=True, timeout=120)
+                self.assertEqual(read(target), ANSWER)
+                calls = read(trace).decode(errors="replace")
+                made = re.search(r'openat\(\w+, "([^"]*\.part)", ([^,]*),.*\) = (\d+)', calls)
+                self.assertIsNotNone(made, calls)
+                flags = made.group(2).split("|")
+                self.assertTrue({"O_CREAT", "O_EXCL", "O_NOFOLLOW"} <= set(flags), flags)
+                synced = calls.find("fsync(%s)" % made.group(3), made.end())
+                renamed = calls.find(made.group(1), made.end())
+                self.assertGreater(synced, 0, calls)
+                self.assertIn("rename", calls[renamed - 40:renamed])
+                self.assertLess(synced, renamed, calls)
 
     def test_links_are_followed_and_stay(self):
         os.mkdir(self.path("real"))

@@ -184,7 +184,7 @@ const UnknownCase kUnknown[] = {
     {{"log.csv", "--speed=3", "-q"}, "sprintova-slips: unknown option '--speed=3'\n"},
     {{"-qx"}, "sprintova-slips: unknown option '-x'\n"},
     {{"a.csv", "b.csv"}, "sprintova-slips: unexpected argument 'b.csv'\n"},
-    {{"a.csv", "b\x1b[2J"}, "sprintova-slips: unexpected argument 'b?[2J'\n"},
+    {{"a.csv", "b\x1b[2J"}, "sprintova-slips: unexpected argument 'b\\x1b[2J'\n"},
 };
 
 TEST(CommandLine, AnUnknownOptionIsNamedWithAPointerToTheHelp) {

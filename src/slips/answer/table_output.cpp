@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/strip_marks.hpp"
+#include "process/visible_text.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
 
@@ -68,13 +69,16 @@ std::size_t LeadWidth(const TableLayout& layout) {
 // reading there, rather than on a line of its own.
 constexpr std::size_t kLeastNoteRoom = 20;
 
+// The note as a terminal is to show it: a cell that it quotes, or any
+// other text of the log's in it, by the one rule for outside text.
 void AppendNote(std::string& out, const TableLayout& layout, std::size_t at,
                 const std::string& note) {
+  const std::string shown = process::VisibleText(note);
   if (layout.width == 0) {
-    out += note;
+    out += shown;
     return;
   }
-  out += CutToColumns(note, layout.width > at ? layout.width - at : 0);
+  out += CutToColumns(shown, layout.width > at ? layout.width - at : 0);
 }
 
 // Ends the line, without the blanks of the empty columns at its end.

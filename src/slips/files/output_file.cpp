@@ -15,10 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "console/file_descriptors.hpp"
+#include "process/descriptors.hpp"
+#include "process/signals.hpp"
 #include "slips/options.hpp"
 
 namespace sprintova::slips {
+
+// The answer's file and a picture for each worker, guarded at once.
+static_assert(kMostJobs + 1 <= process::kMostRemovedOnSignal);
 
 namespace {
 
@@ -91,7 +95,7 @@ void FillRandomly(std::span<char> letters) {
 // own thread or for a lock it interrupted. -1 with errno on failure, `name`
 // and `path` then empty.
 int MakeTemporary(int folderFd, const std::string& folder, mode_t mode, std::string& name,
-                  std::string& path, RemovedOnSignal& removal) {
+                  std::string& path, process::RemovedOnSignal& removal) {
   name = std::string(kTemporaryStart) + std::string(kTemporaryLetters, 'X') +
          std::string(kTemporaryEnd);
   path = folder + "/" + name;
@@ -101,7 +105,7 @@ int MakeTemporary(int folderFd, const std::string& folder, mode_t mode, std::str
                            kTemporaryLetters);
   };
   const std::span<char> letters = lettersOf(name), pathLetters = lettersOf(path);
-  const EndSignalsHeld held;
+  const process::EndSignalsHeld held;
   if (!removal.Claim()) {
     name.clear();
     path.clear();
@@ -263,7 +267,7 @@ void OutputFile::UseStandardOutput() {
   if (offset < 0) return;
   const off_t start = std::max(offset, info.st_size);
   cutBackTo_ = start;
-  CutBackOnSignal(fd_, start);
+  process::CutBackOnSignal(fd_, start);
 }
 
 void OutputFile::OpenInPlace(const std::string& path, bool truncate) {
@@ -274,7 +278,7 @@ void OutputFile::OpenInPlace(const std::string& path, bool truncate) {
   if (truncate && IsRegular(fd_)) {
     if (ftruncate(fd_, 0) != 0) return Fail(errno);
     cutBackTo_ = 0;
-    CutBackOnSignal(fd_, 0);
+    process::CutBackOnSignal(fd_, 0);
   }
 }
 
@@ -324,7 +328,7 @@ OutputFile::~OutputFile() {
   if (!committed_ && cutBackTo_) {
     [[maybe_unused]] const int cut = ftruncate(fd_, *cutBackTo_);
   }
-  if (cutBackTo_) NoCutBackOnSignal();
+  if (cutBackTo_) process::NoCutBackOnSignal();
   if (fd_ >= 0 && ownsFd_) close(fd_);
   if (!committed_ && !temporaryName_.empty()) unlinkat(folderFd_, temporaryName_.c_str(), 0);
   removal_.Drop();
@@ -348,7 +352,7 @@ void OutputFile::Write(std::string_view text) {
 }
 
 void OutputFile::Flush() {
-  if (!console::WriteAll(fd_, buffer_)) Fail(errno);
+  if (!process::WriteAll(fd_, buffer_)) Fail(errno);
   buffer_.clear();
 }
 
@@ -363,7 +367,7 @@ bool OutputFile::Commit() {
   if (error_) return false;  // the destructor removes the temporary file, or cuts back
   committed_ = true;
   removal_.Drop();
-  if (cutBackTo_) NoCutBackOnSignal();
+  if (cutBackTo_) process::NoCutBackOnSignal();
   if (!finalPath_.empty()) SyncFolder(FolderOf(finalPath_));
   return true;
 }

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "slips/interruption.hpp"
+#include "process/end_registry.hpp"
 
 namespace sprintova::slips {
 
@@ -124,7 +124,7 @@ class OutputFile final : public AnswerOutput {
   std::optional<std::string> error_;
   bool readerGone_ = false;
   bool committed_ = false;
-  RemovedOnSignal removal_;
+  process::RemovedOnSignal removal_;
 };
 
 }  // namespace sprintova::slips

@@ -85,7 +85,7 @@ PairAttempt TryPair(const TimingPair& pair, const engine::EnteredTimes& times, C
   // Every row starts from the state of a program just started: nothing of
   // an earlier row, on this worker or another, can show in this one.
   const engine::Calculation calculation = engine::Calculate(
-      pair, times, engine::RunModel{}, engine::RunEstimates{}, run, engine::kNoBreakCheck);
+      pair, times, engine::RunEstimates{}, run, engine::kNoBreakCheck);
   if (!calculation.usable) return Unusable(pair, times);
   PairAttempt estimated{true, "", calculation};
   if (!calculation.fitAtGridEdge) return estimated;

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <new>
 
-#include "console/signals_held.hpp"
+#include "process/signals_held.hpp"
 
 namespace sprintova::slips {
 
@@ -279,7 +279,7 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
     Workers threads(batches, workers);
     try {
       {
-        const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
+        const process::SignalsHeld mask(OutsideSignals());  // the workers inherit it
         const std::size_t fit = ThreadsThatFit(workers);
         for (std::size_t worker = 0; worker < fit; ++worker)
           if (!threads.Start()) break;  // the work goes on with those there are

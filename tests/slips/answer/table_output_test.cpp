@@ -75,6 +75,25 @@ TEST_F(Table, AnEstimatedRowsNoteStandsBesideItsFiguresOrBelowThemWhereThereIsNo
   std::string narrower;
   AppendTableRow(narrower, LayTable(1, 60), 1, edge);
   EXPECT_EQ(narrower, figures + "\n    60-660: grid edge: the times call for a run outside t...\n");
+  // Beside the figures and cut, the line fills the terminal and no more.
+  std::string cut;
+  AppendTableRow(cut, LayTable(1, 120), 1, edge);
+  EXPECT_EQ(cut, figures + " 60-660: grid edge: the times call for ...\n");
+  EXPECT_EQ(cut.size(), 120u + 1);
+}
+
+TEST_F(Table, ACellThatCouldControlTheTerminalIsShownByTheRuleForOutsideText) {
+  // C1 as UTF-8 and as a raw byte, a bidirectional override, an escape.
+  RowResult row = Row({"1.9\xc2\x9b\x9b\xe2\x80\xae\x1b[2J", "", "", "13.10", "", ""});
+  std::string out;
+  AppendTableRow(out, LayTable(1, 0), 1, row);
+  EXPECT_EQ(out, "  1          bad input column \"60ft\": \"1.9\\u009b\\x9b\\u202e\\x1b[2J\" is not a "
+                 "number\n");
+  // Whatever else a note holds of the log's is shown by the same rule.
+  row.note = "from the log: \xe2\x81\xa6\r";
+  out.clear();
+  AppendTableRow(out, LayTable(1, 0), 1, row);
+  EXPECT_EQ(out, "  1          bad input from the log: \\u2066\\r\n");
 }
 
 TEST_F(Table, AFigureTheRunNeverReachesIsBlank) {

@@ -1,13 +1,13 @@
-#include "console/stack_limit.hpp"
+#include "process/stack_limit.hpp"
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 
-#include "console/file_descriptors.hpp"
+#include "process/descriptors.hpp"
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 namespace {
 
@@ -59,4 +59,4 @@ void EndUnlessTheStackSuffices(std::string_view program, int status) {
   _exit(status);
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 // What the main thread of either program needs, with room to spare: the
 // deepest it goes (a picture drawn through cairo, curses setting up a
@@ -22,4 +22,4 @@ inline constexpr std::size_t kLeastStack = std::size_t{256} << 10;
 // stack than there is.
 void EndUnlessTheStackSuffices(std::string_view program, int status);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process
