@@ -105,8 +105,11 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(inputName + at + ": " + failure->message);
     return kExitError;
   }
-  const LogText& log = std::get<LogText>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header, options.pair);
+  LogText& log = std::get<LogText>(read);
+  // The header's cells move into the layout: a header of millions of
+  // columns is held once.
+  std::variant<LogLayout, LayoutError> matched =
+      MatchHeader(std::move(log.index.header), options.pair);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
