@@ -105,7 +105,10 @@ class AnswerPlaces(Folder):
                 subprocess.run(["strace", "-f", "-o", trace, "-e",
                                 "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
                                 PROGRAM, "-o", target], input=LOG.encode(), check=True,
-                               capture_output=True, timeout=120)
+                               capture_output=True, timeout=120,
+                               # LeakSanitizer cannot run under a tracer, and ends the
+                               # process when asked to.
+                               env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
                 self.assertEqual(read(target), ANSWER)
                 calls = read(trace).decode(errors="replace")
                 made = re.search(r'openat\(\w+, "([^"]*\.part)", ([^,]*),.*\) = (\d+)', calls)
