@@ -91,6 +91,7 @@ class AnswerPlaces(Folder):
         self.assertEqual(slips_world.temporary_files(self.folder), [])
 
     @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "LeakSanitizer does not run under a tracer")
     def test_the_answer_is_made_new_and_on_disk_before_it_takes_the_name(self):
         """Nothing in a normal run shows a missing O_EXCL or fsync: the
         system calls do. A link planted at the temporary name is never
