@@ -2,7 +2,10 @@
 # Sets up, builds and runs every test: once in a plain build and once with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the unit tests once
 # more built with clang, so that code only g++ accepts is caught; then the
-# slips' threads under ThreadSanitizer. Warnings are errors in all four.
+# slips' threads under ThreadSanitizer; then the engine, console and slips
+# libraries' tests cross-built for arm64 and run under qemu-user, and the
+# engine's built for WebAssembly and run under node. Warnings are errors in
+# all of them.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
@@ -33,3 +36,22 @@ sprintova_build build-tsan --target slips_tests --target sprintova-slips -DSPRIN
 "$SPRINTOVA_ROOT/build-tsan/tests/slips_tests"
 python3 "$SPRINTOVA_ROOT/tests/e2e/test_slips_threads.py" "$SPRINTOVA_ROOT/build-tsan/sprintova-slips"
 unset TSAN_OPTIONS
+
+# arm64, under qemu-user. Tests that put threads to work on blocking calls
+# hang under qemu-user 7.2 (not in the program, on arm64 itself or here):
+# they are left to the native runs above.
+sprintova_build build-arm64 -DCMAKE_TOOLCHAIN_FILE="$SPRINTOVA_ROOT/cmake/aarch64-linux-gnu.cmake" \
+  -DSPRINTOVA_CORE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+arm64() { timeout -s KILL 600 qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/engine_tests"
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/console_tests" \
+  --gtest_filter=-WriteAll.GoesOnUntilAllIsWritten:StandardDescriptors.EachClosedOneGetsDevNullAndIsNamed
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/plot_tests"
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/slips_tests" --gtest_filter=-RunInOrder.*:RunSlips.*
+
+# WebAssembly, under node; this emscripten's loader reads its .wasm only
+# without node's fetch.
+sprintova_build build-wasm -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" -DSPRINTOVA_CORE=ON \
+  -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+node --no-experimental-fetch "$SPRINTOVA_ROOT/build-wasm/tests/engine_tests.js"
