@@ -1,6 +1,10 @@
 #include "slips/quote_text.hpp"
 
-#include "console/utf8.hpp"
+#include <locale.h>
+#include <wchar.h>
+
+#include "process/utf8.hpp"
+#include "process/visible_text.hpp"
 
 namespace sprintova::slips {
 
@@ -11,8 +15,21 @@ constexpr std::size_t kLongestQuote = 40;
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
-  const console::Utf8Character character = console::DecodeUtf8(text);
-  return character.reading == console::Utf8Reading::Character ? character.length : 0;
+  const process::Utf8Character character = process::DecodeUtf8(text);
+  return character.reading == process::Utf8Reading::Character ? character.length : 0;
+}
+
+// The columns that a terminal gives `c`: 2 for a wide one (CJK, most
+// emoji), 0 for one that combines with the one before, by the C library's
+// tables for UTF-8 whatever the process's locale; 1 for what they do not
+// know, a control character included.
+std::size_t ColumnsOf(char32_t c) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (c < 0x80 || utf8 == locale_t{}) return 1;
+  const locale_t before = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(c));
+  uselocale(before);
+  return width < 0 ? 1 : static_cast<std::size_t>(width);
 }
 
 }  // namespace
@@ -31,14 +48,17 @@ std::string TextForPicture(std::string_view cell, std::size_t most) {
 
 std::string CutToColumns(std::string_view text, std::size_t columns) {
   constexpr std::string_view kCut = "...";
-  // Where each character starts, up to one past the most that fit.
-  std::size_t characters = 0, kept = 0, keptBeforeCut = 0;
+  // The columns used by what is kept, and where the text is cut to leave
+  // room for the "...".
+  std::size_t used = 0, kept = 0, keptBeforeCut = 0;
   while (kept < text.size()) {
-    if (characters == columns) break;
-    if (characters + kCut.size() == columns) keptBeforeCut = kept;
-    const std::size_t length = CharacterLength(text.substr(kept));
-    kept += length == 0 ? 1 : length;
-    ++characters;
+    const process::Utf8Character character = process::DecodeUtf8(text.substr(kept));
+    const bool whole = character.reading == process::Utf8Reading::Character;
+    const std::size_t width = whole ? ColumnsOf(character.codePoint) : 1;
+    if (used + width > columns) break;
+    used += width;
+    kept += whole ? character.length : 1;
+    if (used + kCut.size() <= columns) keptBeforeCut = kept;
   }
   if (kept == text.size()) return std::string(text);
   if (columns < kCut.size()) return std::string(kCut.substr(0, columns));
@@ -49,14 +69,9 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
+    while (kept > 0 && process::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
-  std::string quoted = "\"";
-  for (char c : text.substr(0, kept)) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  quoted += '"';
+  std::string quoted = "\"" + process::VisibleText(text.substr(0, kept)) + "\"";
   if (kept < text.size()) quoted += "...";
   return quoted;
 }

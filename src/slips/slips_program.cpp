@@ -11,32 +11,33 @@
 #include <vector>
 
 #include "engine/run_records.hpp"
-#include "slips/answer_text.hpp"
-#include "slips/columns.hpp"
-#include "slips/picture_files.hpp"
-#include "slips/row_estimate.hpp"
-#include "slips/row_picture.hpp"
-#include "slips/row_scheduler.hpp"
-#include "slips/standard_streams.hpp"
-#include "slips/summary.hpp"
-#include "slips/summary_picture.hpp"
+#include "process/messages.hpp"
+#include "process/visible_text.hpp"
+#include "slips/answer/answer_text.hpp"
+#include "slips/answer/standard_streams.hpp"
+#include "slips/answer/summary.hpp"
+#include "slips/files/picture_files.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/pictures/log_errors.hpp"
+#include "slips/pictures/row_picture.hpp"
+#include "slips/rows/row_estimate.hpp"
+#include "slips/rows/row_scheduler.hpp"
 
 namespace sprintova::slips {
 
 namespace {
 
-constexpr std::string_view kProgram = "sprintova-slips";
-
-// A message on standard error: one line after the program's name, written
-// in pieces so that even a run out of memory can still say so.
+// A message on standard error: one line after the program's name, its
+// names and values shown by the one rule, written in pieces so that even a
+// run out of memory can still say so (that message needs no escapes).
 class Messages {
  public:
   explicit Messages(const std::function<void(std::string_view)>& write) : write_(write) {}
 
   void Tell(std::string_view message) const {
-    write_(kProgram);
+    write_(process::ProgramName());
     write_(": ");
-    write_(message);
+    write_(process::NeedsEscapes(message) ? process::VisibleText(message) : message);
     write_("\n");
   }
 
@@ -104,8 +105,11 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(inputName + at + ": " + failure->message);
     return kExitError;
   }
-  const LogText& log = std::get<LogText>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header, options.pair);
+  LogText& log = std::get<LogText>(read);
+  // The header's cells move into the layout: a header of millions of
+  // columns is held once.
+  std::variant<LogLayout, LayoutError> matched =
+      MatchHeader(std::move(log.index.header), options.pair);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
@@ -115,6 +119,14 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
+    if (PictureWorkersThatFit(options.jobs) == 0) {
+      messages.Tell("--plot: too few files may be open at once (ulimit -n) to draw the pictures");
+      return kExitError;
+    }
+    if (const std::optional<std::string> unready = io.painter->Ready()) {
+      messages.Tell(*unready);
+      return kExitError;
+    }
     if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
       messages.Tell(options.plotFolder + ": " + *failed);
       return kExitError;
@@ -144,7 +156,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     meter.Update(index + 1, io.now());
   };
   try {
-    RunInOrder<RowWorker>(log.rows(), options.jobs, RowWork{log, plan, pictures}, write);
+    const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
+    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
   } catch (const PictureFailed& failure) {
@@ -206,7 +219,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .openOutput =
               [&] {
                 return std::make_unique<OutputFile>(options.output, Placement::Answer,
-                                                    standardOutputClosed);
+                                                    standardOutputClosed,
+                                                    IdentityOf(input.descriptor()));
               },
           .standardError =
               [](std::string_view text) {
@@ -215,7 +229,7 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
               },
           .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
           .answerOnStandardErrorsTerminal =
-              IsStandardStream(options.output) && SameTerminal(STDOUT_FILENO, STDERR_FILENO),
+              AnswerOnTerminal(options.output, STDERR_FILENO),
           .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },
