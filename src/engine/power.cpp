@@ -414,12 +414,17 @@ std::optional<Extended> KnownPower(float x, float exponent) {
   return std::nullopt;
 }
 
+// Out of line, so that the fast path keeps a small frame.
+[[gnu::noinline]] Extended HardPower(float x, float exponent) {
+  if (exponent > 0)
+    if (const std::optional<Extended> power = ExactPower(x, exponent)) return *power;
+  return *PowerOfLog(Log2<4>(x), exponent, true);
+}
+
 Extended PowerOfBase(const PowerBase& base, float exponent) {
   const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
   if (const std::optional<Extended> power = PowerOfLog(log, exponent, false)) return *power;
-  if (exponent > 0)
-    if (const std::optional<Extended> power = ExactPower(base.base, exponent)) return *power;
-  return *PowerOfLog(Log2<4>(base.base), exponent, true);
+  return HardPower(base.base, exponent);
 }
 
 }  // namespace
