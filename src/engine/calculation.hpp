@@ -5,8 +5,10 @@
 
 #include "engine/break_check.hpp"
 #include "engine/estimate_fields.hpp"
+#include "engine/exponent_fit.hpp"
 #include "engine/run_records.hpp"
 #include "engine/timing_pairs.hpp"
+#include "engine/trap_fit.hpp"
 
 namespace sprintova::engine {
 
@@ -27,7 +29,15 @@ struct Calculation {
 // those whose marks the run does not pass keep their values there. `run` is
 // the stepped run, overwritten. `breakCheck` is called in every pass of the
 // fit and the run.
+// The fit searches `grid`.
 Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
-                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck);
+                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck,
+                      const TrialGrid& grid = kDialogueGrid);
+
+// The same from the elapsed time and the trap speed at one mark
+// (trap_fit.hpp). Usable only when both are positive finite numbers.
+Calculation CalculateFromTrap(const TrapPoint& point, const RunModel& constants,
+                              const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck,
+                              const TrialGrid& grid = kDialogueGrid);
 
 }  // namespace sprintova::engine
