@@ -53,7 +53,7 @@ std::string RowText(const LogPlan& plan, std::size_t rowNumber, std::span<const 
       AppendJsonRow(text, rowNumber, plan.layout, plan.jsonKeys, cells, row);
       break;
     case OutputFormat::Table:
-      AppendTableRow(text, plan.table, rowNumber, row);
+      AppendTableRow(text, plan.table, rowNumber, cells, row);
       break;
   }
   return text;

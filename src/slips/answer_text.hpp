@@ -18,7 +18,7 @@ namespace sprintova::slips {
 
 struct LogPlan {
   LogLayout layout;
-  const engine::TimingPair* fixedPair = nullptr;  // null: --pair auto
+  const LogPair* fixedPair = nullptr;  // null: --pair auto
   CheckSet checks = CheckSet::Dialogue;
   OutputFormat format = OutputFormat::Csv;
   char delimiter = ',';                    // the log's, and the CSV answer's

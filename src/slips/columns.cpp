@@ -89,26 +89,26 @@ bool NamesAnyColumn(const std::vector<std::string>& header) {
                      [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
 }
 
-std::string TimeKey(const engine::DistanceMark& mark) {
-  return std::string(kRecognisedColumns[TimeColumnOf(mark)].key);
-}
+std::string Key(std::size_t recognised) { return std::string(kRecognisedColumns[recognised].key); }
 
-std::string NoPair(const LogLayout& layout, const engine::TimingPair* fixedPair) {
+std::string NoPair(const LogLayout& layout, const LogPair* fixedPair) {
   std::vector<std::string> has;
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (layout.inputColumn[i]) has.push_back(std::string(kRecognisedColumns[i].key));
+    if (layout.inputColumn[i]) has.push_back(Key(i));
   if (fixedPair != nullptr) {
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*fixedPair);
     std::vector<std::string> lacks;
-    for (const engine::DistanceMark* mark : {fixedPair->nearMark, fixedPair->farMark})
-      if (!layout.inputColumn[TimeColumnOf(*mark)]) lacks.push_back(TimeKey(*mark));
-    return "--pair " + PairName(*fixedPair) + " needs the columns " +
-           TimeKey(*fixedPair->nearMark) + " and " + TimeKey(*fixedPair->farMark) +
-           ", and the header has no " + Listed(lacks, " or ");
+    for (std::size_t column : columns)
+      if (!layout.inputColumn[column]) lacks.push_back(Key(column));
+    return "--pair " + PairName(*fixedPair) + " needs the columns " + Key(columns[0]) + " and " +
+           Key(columns[1]) + ", and the header has no " + Listed(lacks, " or ");
   }
   std::vector<std::string> pairs;
-  for (const engine::TimingPair& pair : engine::kTimingPairs)
-    pairs.push_back(TimeKey(*pair.nearMark) + " with " + TimeKey(*pair.farMark));
-  return "the header has " + Listed(has) + ", and no two times of one pair to estimate from (" +
+  for (const LogPair* pair : AutoPairOrder()) {
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*pair);
+    pairs.push_back(Key(columns[0]) + " with " + Key(columns[1]));
+  }
+  return "the header has " + Listed(has) + ", and no two figures of one pair to estimate from (" +
          Listed(pairs, " or ") + ")";
 }
 
@@ -126,20 +126,51 @@ bool HeaderIs(std::string_view headerCell, std::string_view name) {
   return SameName(TrimBlanks(headerCell), name);
 }
 
-std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
+bool IsNameLikeColumn(std::string_view headerCell) {
+  constexpr std::string_view kNameLikeColumns[] = {"date",   "time of day", "track", "venue",
+                                                   "event",  "class",       "car",   "vehicle",
+                                                   "driver", "name",        "lane",  "round"};
+  return std::any_of(std::begin(kNameLikeColumns), std::end(kNameLikeColumns),
+                     [&](std::string_view name) { return HeaderIs(headerCell, name); });
+}
+
+namespace {
+
+std::size_t ColumnOf(const engine::DistanceMark& mark, Measure measure) {
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
-        kRecognisedColumns[i].feet == mark.feet)
+    if (kRecognisedColumns[i].measure == measure && kRecognisedColumns[i].feet == mark.feet)
       return i;
   return kRecognisedCount;
 }
 
-bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumnOf(*pair.nearMark) || IsFarTimeOfPair(pair, recognised);
+}  // namespace
+
+std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
+  return ColumnOf(mark, Measure::ElapsedTime);
 }
 
-bool IsFarTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumnOf(*pair.farMark);
+std::size_t TrapColumnOf(const engine::DistanceMark& mark) {
+  return ColumnOf(mark, Measure::TrapSpeed);
+}
+
+std::array<std::size_t, 2> ColumnsOfPair(const LogPair& pair) {
+  if (pair.times == nullptr) return {TimeColumnOf(*pair.trapMark), TrapColumnOf(*pair.trapMark)};
+  return {TimeColumnOf(*pair.times->nearMark), TimeColumnOf(*pair.times->farMark)};
+}
+
+std::size_t ThroughColumnOf(const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return pair.times == nullptr ? columns[0] : columns[1];
+}
+
+std::size_t MissedColumnOf(const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return pair.times == nullptr ? columns[1] : columns[0];
+}
+
+bool IsColumnOfPair(const LogPair& pair, std::size_t recognised) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return recognised == columns[0] || recognised == columns[1];
 }
 
 std::string_view UnitOf(Measure measure) { return measure == Measure::ElapsedTime ? " s" : " mph"; }
@@ -185,9 +216,9 @@ std::optional<std::size_t> RecognisedIndex(std::string_view headerCell) {
   return std::nullopt;
 }
 
-bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair) {
-  return layout.inputColumn[TimeColumnOf(*pair.nearMark)] &&
-         layout.inputColumn[TimeColumnOf(*pair.farMark)];
+bool HasColumnsOf(const LogLayout& layout, const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return layout.inputColumn[columns[0]] && layout.inputColumn[columns[1]];
 }
 
 std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header) {
@@ -196,7 +227,7 @@ std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& 
 }
 
 std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const engine::TimingPair* fixedPair) {
+                                                 const LogPair* fixedPair) {
   LogLayout layout;
   for (std::size_t column = 0; column < header.size(); ++column) {
     const std::optional<std::size_t> recognised = RecognisedIndex(header[column]);
@@ -212,9 +243,9 @@ std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header
   if (std::optional<LayoutError> unread = HeaderNamingNoColumn(header)) return *unread;
   const bool usable =
       fixedPair != nullptr
-          ? HasTimesOf(layout, *fixedPair)
-          : std::any_of(std::begin(engine::kTimingPairs), std::end(engine::kTimingPairs),
-                        [&](const engine::TimingPair& pair) { return HasTimesOf(layout, pair); });
+          ? HasColumnsOf(layout, *fixedPair)
+          : std::any_of(LogPairs().begin(), LogPairs().end(),
+                        [&](const LogPair& pair) { return HasColumnsOf(layout, pair); });
   if (!usable) return LayoutError{NoPair(layout, fixedPair)};
   layout.header = std::move(header);
   return layout;

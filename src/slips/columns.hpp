@@ -15,6 +15,7 @@
 
 #include "engine/run_state.hpp"
 #include "engine/timing_pairs.hpp"
+#include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {
 
@@ -72,13 +73,25 @@ float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column);
 // mark that has none.
 std::size_t TimeColumnOf(const engine::DistanceMark& mark);
 
-// Whether recognised column `recognised` holds one of the pair's two times.
-bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised);
+// The recognised column of a mark's trap speed; kRecognisedCount for a
+// mark that has none.
+std::size_t TrapColumnOf(const engine::DistanceMark& mark);
 
-// Whether it holds the pair's farther time, which the fitted model passes
-// through: the one measured value whose estimate says nothing of the fit.
-// The nearer time is missed by what the fit leaves.
-bool IsFarTimeOfPair(const engine::TimingPair& pair, std::size_t recognised);
+// The pair's two recognised columns, in the order of its name.
+std::array<std::size_t, 2> ColumnsOfPair(const LogPair& pair);
+
+// The column that the fitted run passes through: the farther of two times,
+// or the time of a time and its trap speed.
+std::size_t ThroughColumnOf(const LogPair& pair);
+
+// The column that the fit comes nearest and misses by what it leaves (the
+// row's fit_miss): the nearer of two times, or the trap speed.
+std::size_t MissedColumnOf(const LogPair& pair);
+
+// Whether recognised column `recognised` holds one of the pair's two
+// figures. Neither says anything of the estimate beyond the fit's own miss,
+// so neither gets an err_.
+bool IsColumnOfPair(const LogPair& pair, std::size_t recognised);
 
 // The blanks around a name or a cell: spaces and tabs, and the line breaks
 // that a quoted cell may hold. A cell of blanks alone holds no value.
@@ -90,6 +103,11 @@ std::string_view TrimBlanks(std::string_view text);
 // Whether a header cell names `name` (given in lower case), without regard
 // to case or surrounding blanks, as the recognised columns are matched.
 bool HeaderIs(std::string_view headerCell, std::string_view name);
+
+// Whether a header cell names a column that says which pass a row is,
+// rather than how it went: date, time of day, track, venue, event, class,
+// car, vehicle, driver, name, lane, round.
+bool IsNameLikeColumn(std::string_view headerCell);
 
 // Every recognised column, a line each, its key first and then its other
 // names: "60ft: 60 ft, 60, 60'".
@@ -104,12 +122,12 @@ struct LogLayout {
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
 };
 
-// Whether the layout has a column for each of the pair's two times.
-bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair);
+// Whether the layout has a column for each of the pair's two figures.
+bool HasColumnsOf(const LogLayout& layout, const LogPair& pair);
 
 // A header the program cannot answer from: one that names a recognised
 // column twice, names none of them (read with the wrong delimiter, as like
-// as not), or has no two times of a pair that a row could be estimated
+// as not), or has no two figures of a pair that a row could be estimated
 // from (of `fixedPair`, or with null of any pair).
 struct LayoutError {
   std::string message;
@@ -122,6 +140,6 @@ struct LayoutError {
 std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header);
 
 std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const engine::TimingPair* fixedPair = nullptr);
+                                                 const LogPair* fixedPair = nullptr);
 
 }  // namespace sprintova::slips

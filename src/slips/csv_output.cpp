@@ -65,6 +65,7 @@ void AppendCsvRow(std::string& out, std::span<const std::string> cells, const Ro
     AppendNumberField(out, row.written.test(k), row.estimates.*engine::kEstimateFields[k].field,
                       delimiter);
   AppendNumberField(out, row.ratio.has_value(), row.ratio.value_or(0), delimiter);
+  AppendNumberField(out, row.fitMiss.has_value(), row.fitMiss.value_or(0), delimiter);
   for (std::size_t recognised : errorColumns) {
     const std::optional<float>& error = row.errors[recognised];
     AppendNumberField(out, error.has_value(), error.value_or(0), delimiter);

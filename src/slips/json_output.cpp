@@ -132,6 +132,10 @@ void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& lay
   object.String("note", row.note);
   AppendInput(object.Member("input"), layout, inputKeys, cells, row);
   AppendEstimates(object.Member("estimates"), row);
+  if (row.fitMiss)
+    object.Number("fit_miss", *row.fitMiss);
+  else
+    object.Member("fit_miss") += "null";
   AppendErrors(object.Member("errors"), row);
 }
 

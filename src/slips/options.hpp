@@ -38,7 +38,7 @@ struct Options {
   std::string input = "-";   // "-" is standard input
   std::string output = "-";  // "-" is standard output
   OutputFormat format = OutputFormat::Csv;
-  const engine::TimingPair* pair = nullptr;  // null: auto
+  const LogPair* pair = nullptr;  // null: auto
   CheckSet checks = CheckSet::Dialogue;
   char delimiter = ',';  // between the log's fields, and the CSV answer's
   bool quiet = false;    // no summary and no progress meter

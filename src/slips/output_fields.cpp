@@ -36,11 +36,11 @@ std::string ErrorColumnName(std::size_t recognised) {
 }
 
 std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
-                                      const engine::TimingPair* fixedPair) {
+                                      const LogPair* fixedPair) {
   std::vector<std::size_t> columns;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
-    const bool passedThrough = fixedPair != nullptr && IsFarTimeOfPair(*fixedPair, i);
-    if (layout.inputColumn[i] && !passedThrough) columns.push_back(i);
+    const bool fittedTo = fixedPair != nullptr && IsColumnOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !fittedTo) columns.push_back(i);
   }
   return columns;
 }
@@ -57,6 +57,7 @@ std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
                                           const std::vector<std::size_t>& errorColumns) {
   std::vector<std::string> wanted = {"pair", "status", "note"};
   for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
+  wanted.push_back("fit_miss");
   for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
 
   std::set<std::string, std::less<>> taken(header.begin(), header.end());

@@ -1,8 +1,8 @@
 #pragma once
 // What the output adds to a log's own columns, in either format: the names
 // of the added fields (pair, status and note, an est_ field for every
-// figure, est_ratio, and an err_ field for every measured column but the
-// time that a fit passes through), and the text of their numbers: the shortest decimal
+// figure, est_ratio, the fit's miss, and an err_ field for every measured
+// column but the two that a fit is made to), and the text of their numbers: the shortest decimal
 // text that reads back as the same single, so a script can check every bit
 // of a figure.
 
@@ -29,9 +29,9 @@ const std::vector<std::string>& EstimateColumnNames();
 std::string ErrorColumnName(std::size_t recognised);
 
 // The recognised columns that get an err_ column, in the table's order:
-// those the log has, less the farther time of a fixed pair, which its fit
-// always passes through.
-std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::TimingPair* fixedPair);
+// those the log has, less the two of a fixed pair, whose fit is made to
+// them.
+std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const LogPair* fixedPair);
 
 // `name` followed by `mark` and a number, the first from `first` up that
 // gives a name not in `taken`: ("note", "_", 2) gives "note_2", or
@@ -40,8 +40,8 @@ std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::st
                         std::string_view mark, std::size_t first);
 
 // The names of the columns that the CSV answer adds after the log's own, in
-// their order: pair, status and note, the est_ names, est_ratio, then the
-// err_ name of each of `errorColumns`. Every added column is named here, so
+// their order: pair, status and note, the est_ names, est_ratio, fit_miss,
+// then the err_ name of each of `errorColumns`. Every added column is named here, so
 // that no two columns of an answer share a name, whatever the log's header
 // holds: an added name keeps its form unless the header or an earlier added
 // column has it, and is then followed by "_2", or the first "_N" after it

@@ -10,12 +10,15 @@
 // model's set drops the two windows, which turn away the fastest cars, and
 // refuses what the fit cannot use and a fit at the edge of the grid.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/calculation.hpp"
 #include "engine/run_records.hpp"
+#include "engine/exponent_fit.hpp"
 #include "engine/timing_pairs.hpp"
+#include "slips/pair_choice.hpp"
 
 namespace sprintova::slips {
 
@@ -45,8 +48,12 @@ struct PairAttempt {
   engine::Calculation calculation;
 };
 
-// `run` is overwritten with the pair's stepped run.
-PairAttempt TryPair(const engine::TimingPair& pair, const engine::EnteredTimes& times,
-                    CheckSet checks, engine::SimulatedRun& run);
+// The exponents a fit tries under the set.
+const engine::TrialGrid& GridOf(CheckSet checks);
+
+// `figures` are the pair's two, in the order of its name. `run` is
+// overwritten with the pair's stepped run.
+PairAttempt TryPair(const LogPair& pair, const std::array<float, 2>& figures, CheckSet checks,
+                    engine::SimulatedRun& run);
 
 }  // namespace sprintova::slips

@@ -1,5 +1,7 @@
 #include "slips/quote_text.hpp"
 
+#include <algorithm>
+
 #include "console/utf8.hpp"
 
 namespace sprintova::slips {
@@ -43,6 +45,23 @@ std::string CutToColumns(std::string_view text, std::size_t columns) {
   if (kept == text.size()) return std::string(text);
   if (columns < kCut.size()) return std::string(kCut.substr(0, columns));
   return std::string(text.substr(0, keptBeforeCut)) + std::string(kCut);
+}
+
+std::size_t ColumnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  while (!text.empty()) {
+    const std::size_t length = CharacterLength(text);
+    text.remove_prefix(length == 0 ? 1 : length);
+    ++columns;
+  }
+  return columns;
+}
+
+std::string CellForLine(std::string_view cell, std::size_t columns) {
+  std::string line(cell.substr(0, std::min(cell.size(), 4 * columns + 4)));
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return CutToColumns(line, columns);
 }
 
 std::string QuoteForMessage(std::string_view text) {

@@ -15,7 +15,6 @@ namespace sprintova::slips {
 
 namespace {
 
-using engine::TimingPair;
 
 CellReading ReadCell(std::string_view cell) {
   // An empty cell is a missing value; so is one of blanks, which the
@@ -43,29 +42,41 @@ std::string UnreadableNote(const std::string& header, std::string_view cell,
   return ColumnInNote(header) + QuoteForMessage(cell) + why;
 }
 
-bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
-  return row.readings[TimeColumnOf(*pair.nearMark)].kind == CellReading::Kind::Number &&
-         row.readings[TimeColumnOf(*pair.farMark)].kind == CellReading::Kind::Number;
+bool HasBothFigures(const LogPair& pair, const RowResult& row) {
+  for (std::size_t column : ColumnsOfPair(pair))
+    if (row.readings[column].kind != CellReading::Kind::Number) return false;
+  return true;
 }
 
-// For each pair the row could have used, which of its times the row lacks:
-// "660-1320: no 1/8 mile time; 60-1320: no 60 ft and 1/4 mile times".
-std::string MissingNote(const LogLayout& layout, std::span<const TimingPair* const> candidates,
+// What a row lacks of a pair: "1/8 mile time", "60 ft and 1/4 mile times",
+// "1/4 mile trap speed", "1/4 mile time and trap speed".
+std::string Lacking(const LogPair& pair, const RowResult& row) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  std::vector<bool> absent;
+  for (std::size_t column : columns)
+    absent.push_back(row.readings[column].kind != CellReading::Kind::Number);
+  if (pair.times == nullptr) {
+    const std::string mark(pair.trapMark->name);
+    if (absent[0] && absent[1]) return mark + " time and trap speed";
+    return mark + (absent[0] ? " time" : " trap speed");
+  }
+  std::vector<std::string> marks;
+  for (std::size_t k = 0; k < 2; ++k)
+    if (absent[k]) marks.emplace_back(MarkOf(kRecognisedColumns[columns[k]]).name);
+  return Listed(marks) + (marks.size() > 1 ? " times" : " time");
+}
+
+// For each pair the row could have used, which of its figures the row
+// lacks: "660-1320: no 1/8 mile time; 60-1320: no 60 ft and 1/4 mile times".
+std::string MissingNote(const LogLayout& layout, std::span<const LogPair* const> candidates,
                         const RowResult& row) {
   std::string note;
-  for (const TimingPair* pair : candidates) {
-    if (!HasTimesOf(layout, *pair)) continue;
-    std::vector<std::string> absent;
-    for (const engine::DistanceMark* mark : {pair->nearMark, pair->farMark})
-      if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
-        absent.emplace_back(mark->name);
-    Join("; ", note,
-         PairName(*pair) + ": no " + Listed(absent) + (absent.size() > 1 ? " times" : " time"));
-  }
+  for (const LogPair* pair : candidates)
+    if (HasColumnsOf(layout, *pair)) Join("; ", note, PairName(*pair) + ": no " + Lacking(*pair, row));
   return note;
 }
 
-void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pair,
+void FillEstimates(const LogLayout& layout, RowResult& row, const LogPair& pair,
                    const PairAttempt& attempt) {
   const engine::Calculation& calculation = attempt.calculation;
   row.status = RowStatus::Estimated;
@@ -79,21 +90,26 @@ void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pa
   };
   if (reached(&engine::RunEstimates::calcTime660) && reached(&engine::RunEstimates::calcTime1320))
     row.ratio = engine::EstimatedRatio(row.estimates);
+  const auto minus = [&](std::size_t i) -> std::optional<float> {
+    const auto estimate = EstimateOf(kRecognisedColumns[i]);
+    if (!reached(estimate)) return std::nullopt;
+    const float difference =
+        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(row.readings[i].value));
+    if (!std::isfinite(difference)) return std::nullopt;
+    return difference;
+  };
+  row.fitMiss = minus(MissedColumnOf(pair));
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const CellReading& measured = row.readings[i];
     const RecognisedColumn& column = kRecognisedColumns[i];
-    if (measured.kind != CellReading::Kind::Number || IsFarTimeOfPair(pair, i)) continue;
+    if (measured.kind != CellReading::Kind::Number || IsColumnOfPair(pair, i)) continue;
     if (!CanBeMeasured(column.measure, measured.value)) {
       Join("; ", row.note,
            ColumnInNote(layout.header[*layout.inputColumn[i]]) + NumberText(measured.value) +
                std::string(UnitOf(column.measure)) + " cannot be a measurement");
       continue;
     }
-    const auto estimate = EstimateOf(column);
-    if (!reached(estimate)) continue;
-    const float error =
-        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
-    if (std::isfinite(error)) row.errors[i] = error;
+    row.errors[i] = minus(i);
   }
 }
 
@@ -114,7 +130,7 @@ std::string_view StatusText(RowStatus status) {
 }
 
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
-                      const TimingPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
+                      const LogPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
   RowResult row;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const std::optional<std::size_t> column = layout.inputColumn[i];
@@ -128,15 +144,14 @@ RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cell
   }
   if (row.status == RowStatus::BadInput) return row;
 
-  const std::span<const TimingPair* const> candidates =
-      fixedPair != nullptr ? std::span<const TimingPair* const>(&fixedPair, 1)
-                           : std::span<const TimingPair* const>(AutoPairOrder());
-  for (const TimingPair* pair : candidates) {
-    if (!HasBothTimes(*pair, row)) continue;
-    engine::EnteredTimes times;
-    engine::NearTime(*pair, times) = row.readings[TimeColumnOf(*pair->nearMark)].value;
-    engine::FarTime(*pair, times) = row.readings[TimeColumnOf(*pair->farMark)].value;
-    const PairAttempt attempt = TryPair(*pair, times, checks, run);
+  const std::span<const LogPair* const> candidates =
+      fixedPair != nullptr ? std::span<const LogPair* const>(&fixedPair, 1)
+                           : std::span<const LogPair* const>(AutoPairOrder());
+  for (const LogPair* pair : candidates) {
+    if (!HasBothFigures(*pair, row)) continue;
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*pair);
+    const PairAttempt attempt = TryPair(
+        *pair, {row.readings[columns[0]].value, row.readings[columns[1]].value}, checks, run);
     if (attempt.estimated) {
       FillEstimates(layout, row, *pair, attempt);
       return row;

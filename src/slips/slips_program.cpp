@@ -110,8 +110,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  const LogPlan plan = PlanLog(std::move(std::get<LogLayout>(matched)), options,
-                               LayTable(log.rows(), io.answerColumns));
+  TableLayout table = LayTable(std::get<LogLayout>(matched), log.rows(), io.answerColumns);
+  const LogPlan plan =
+      PlanLog(std::move(std::get<LogLayout>(matched)), options, std::move(table));
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");

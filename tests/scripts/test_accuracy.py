@@ -60,12 +60,23 @@ class AnyLog(unittest.TestCase):
         self.assertTrue(out.startswith("1 pass from a.csv, b.csv (1 repeated one counted once)"),
                         out)
         errors, rules = out.split("racers' rules", 1)
+        rules, inverse = rules.split("1/8 mile from the 1/4 mile", 1)
         row = table_row(errors, "| 60-660 | 1/4 mile 10 to 13 s | 1 | ")
         self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")  # the 1/4 mile's error
+        # The 1/8 mile time and trap speed, as a pair: the 1/4 mile's error.
+        row = table_row(errors, "| 660-660mph | 1/4 mile 10 to 13 s | 1 | ")
+        self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")
         # 8.00 x 1.55 = 12.40 against 12.50; 100 x 1.25 = 125 against 125.
-        rules = table_row(rules, "| 60-660 | 1/4 mile 10 to 13 s |")
-        self.assertEqual(rules[4:7], ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
-        self.assertEqual(rules[9:11], ["+0.00 / 0.00", "+1.00 / 1.00"])
+        for pair in ("60-660", "660-660mph"):
+            with self.subTest(pair=pair):
+                ruled = table_row(rules, "| %s | 1/4 mile 10 to 13 s |" % pair)
+                self.assertEqual(ruled[4:7],
+                                 ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
+                self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "+1.00 / 1.00"])
+        # The other way: 12.50 / 1.55 = 8.065 against 8.00; 125 / 1.26 = 99.21 against 100.
+        ruled = table_row(inverse, "| 1320-1320mph | 1/4 mile 10 to 13 s |")
+        self.assertEqual(ruled[4:7], ["+0.065 / 0.065", "+0.013 / 0.013", "-0.038 / 0.038"])
+        self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "-0.79 / 0.79"])
 
     def test_each_pass_falls_in_the_band_of_its_quarter_mile(self):
         with tempfile.TemporaryDirectory() as folder:

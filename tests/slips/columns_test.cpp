@@ -98,16 +98,28 @@ TEST(RecognisedColumns, EachColumnMeetsItsEstimate) {
   }
 }
 
-TEST(RecognisedColumns, APairsTimesAreTheElapsedTimesAtItsTwoMarks) {
-  // Never the 1000 ft time, which no pair has, nor a trap speed at a mark.
-  const std::vector<std::string_view> kTimes[] = {
-      {"60ft", "330ft"}, {"60ft", "660ft"}, {"60ft", "1320ft"}, {"660ft", "1320ft"}};
-  ASSERT_EQ(std::size(kTimes), std::size(engine::kTimingPairs));
-  for (std::size_t p = 0; p < std::size(engine::kTimingPairs); ++p) {
-    std::vector<std::string_view> times;
+TEST(RecognisedColumns, APairsFiguresAreItsTwoTimesOrItsTimeAndTrap) {
+  // Never the 1000 ft time, which no pair has. The run passes through the
+  // second of two times, and through the time of a time and trap.
+  struct Figures {
+    std::vector<std::string_view> keys;
+    std::string_view through, missed;
+  };
+  const Figures kPairFigures[] = {{{"60ft", "330ft"}, "330ft", "60ft"},
+                              {{"60ft", "660ft"}, "660ft", "60ft"},
+                              {{"60ft", "1320ft"}, "1320ft", "60ft"},
+                              {{"660ft", "1320ft"}, "1320ft", "660ft"},
+                              {{"1320ft", "1320mph"}, "1320ft", "1320mph"},
+                              {{"660ft", "660mph"}, "660ft", "660mph"}};
+  ASSERT_EQ(std::size(kPairFigures), LogPairs().size());
+  for (std::size_t p = 0; p < LogPairs().size(); ++p) {
+    const LogPair& pair = LogPairs()[p];
+    std::vector<std::string_view> keys;
     for (std::size_t i = 0; i < kRecognisedCount; ++i)
-      if (IsTimeOfPair(engine::kTimingPairs[p], i)) times.push_back(kRecognisedColumns[i].key);
-    EXPECT_EQ(times, kTimes[p]) << engine::kTimingPairs[p].menuText;
+      if (IsColumnOfPair(pair, i)) keys.push_back(kRecognisedColumns[i].key);
+    EXPECT_EQ(keys, kPairFigures[p].keys) << PairName(pair);
+    EXPECT_EQ(kRecognisedColumns[ThroughColumnOf(pair)].key, kPairFigures[p].through);
+    EXPECT_EQ(kRecognisedColumns[MissedColumnOf(pair)].key, kPairFigures[p].missed);
   }
 }
 

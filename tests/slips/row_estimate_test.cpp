@@ -45,7 +45,8 @@ struct StatusCase {
 
 constexpr const char* kEveryPairMissing =
     "660-1320: no 1/8 mile time; 60-1320: no 60 ft time; 60-660: no 60 ft and 1/8 mile times; "
-    "60-330: no 60 ft and 330 ft times";
+    "60-330: no 60 ft and 330 ft times; 1320-1320mph: no 1/4 mile trap speed; "
+    "660-660mph: no 1/8 mile time and trap speed";
 
 const StatusCase kStatuses[] = {
     {"every time: the 1/8 and 1/4 mile first",
@@ -123,12 +124,42 @@ const StatusCase kStatuses[] = {
      RowStatus::Refused,
      "60-1320",
      "60-1320: 60 ft window: 60 ft time 0 s is outside 1 to 3 s"},
-    {"1000 ft and 1/4 mile are no pair",
+    {"1000 ft and 1/4 mile are no pair, but the 1/4 mile time and trap speed are",
      {"", "", "", "10.875", "12.8692", "", "106.56"},
      "auto",
+     RowStatus::Estimated,
+     "1320-1320mph",
+     ""},
+    {"a time and trap after every pair of two times",
+     {"2.0", "", "", "", "13.2", "", "104"},
+     "auto",
+     RowStatus::Estimated,
+     "60-1320",
+     ""},
+    {"the 1/8 mile time and trap where the 1/4 mile has no trap",
+     {"", "", "8.05", "", "12.6", "86.1", ""},
+     "660-660mph",
+     RowStatus::Estimated,
+     "660-660mph",
+     ""},
+    {"a time without its trap speed names what it lacks",
+     {"", "", "8.05", "", "", "", ""},
+     "660-660mph",
      RowStatus::Missing,
      "",
-     kEveryPairMissing},
+     "660-660mph: no 1/8 mile trap speed"},
+    {"and a trap speed without its time",
+     {"", "", "", "", "", "", "104"},
+     "1320-1320mph",
+     RowStatus::Missing,
+     "",
+     "1320-1320mph: no 1/4 mile time"},
+    {"no dialogue window for a time and trap, but a speed of 0 is refused",
+     {"", "", "", "", "8.7", "", "0"},
+     "1320-1320mph",
+     RowStatus::Refused,
+     "1320-1320mph",
+     "1320-1320mph: times above 0: 1/4 mile trap speed 0 mph is not above 0"},
     {"blank cells are missing values",
      {" ", "\t", "", "", "10", "", ""},
      "auto",
@@ -253,17 +284,27 @@ TEST_F(RowEstimate, ReadsACellAsTheDialogueReadsATypedTime) {
   }
 }
 
-TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButTheTimeTheFitPassesThrough) {
+TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButThePairsTwo) {
   const RowResult row = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"});
   ASSERT_EQ(row.status, RowStatus::Estimated);
   ASSERT_EQ(PairName(*row.pair), "660-1320");
   const auto& e = row.estimates;
-  // The 1/8 mile time is the pair's nearer: its error is what the fit leaves.
+  // The 1/8 mile time is the pair's nearer: what the fit leaves there is
+  // its miss, no error.
   const std::array<std::optional<float>, kRecognisedCount> expected = {
-      e.calcTime60 - 2.0f, e.calcTime330 - 5.5f, e.calcTime660 - 8.5f,  e.calcTime1000 - 11.0f,
+      e.calcTime60 - 2.0f, e.calcTime330 - 5.5f, std::nullopt,          e.calcTime1000 - 11.0f,
       std::nullopt,        e.trapMph660 - 80.0f, e.trapMph1320 - 104.0f};
   EXPECT_EQ(row.errors, expected);
+  EXPECT_EQ(row.fitMiss, e.calcTime660 - 8.5f);
   EXPECT_EQ(row.ratio, e.calcTime1320 / e.calcTime660);
+
+  // A time and trap: the miss is the trap speed's, in mph.
+  const RowResult trap = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"}, "1320-1320mph");
+  ASSERT_EQ(trap.status, RowStatus::Estimated);
+  EXPECT_EQ(trap.fitMiss, trap.estimates.trapMph1320 - 104.0f);
+  EXPECT_FALSE(trap.errors[4]);
+  EXPECT_FALSE(trap.errors[6]);
+  EXPECT_EQ(trap.errors[2], trap.estimates.calcTime660 - 8.5f);
 }
 
 TEST_F(RowEstimate, AValueThatCannotBeAMeasurementGetsNoError) {

@@ -115,9 +115,7 @@ TEST(RunSlips, NoMeterWhenStandardErrorIsNoTerminal) {
   ASSERT_EQ(run.status, kExitAnswered);
   EXPECT_EQ(run.messages,
             "sprintova-slips: 20 rows read: 20 estimated, 0 refused, 0 missing, "
-            "0 bad input\n"
-            "sprintova-slips: err_60ft: 20 values, mean error 0.0007195473, "
-            "mean absolute error 0.0007195473\n");
+            "0 bad input\n");
 }
 
 TEST(RunSlips, TheMeterOnATerminalCountsEveryRowAndIsErasedBeforeTheSummary) {
@@ -187,10 +185,10 @@ const UnreadableCase kUnreadable[] = {
      "(standard input):1: the header names no column the program reads (found 5 columns, "
      "\"date\", \"track\", \"driver\", \"lane\", ...); name the times 60ft, 330ft, 660ft, "
      "1000ft, 1320ft and the trap speeds 660mph, 1320mph (other names: --columns)"},
-    {"no pair", "date,1000ft,1320ft,mph\n2024,10.875,12.8692,106.56\n", ',',
-     "(standard input):1: the header has 1000ft, 1320ft and 1320mph, and no two times of one "
-     "pair to estimate from (60ft with 330ft, 60ft with 660ft, 60ft with 1320ft or 660ft with "
-     "1320ft)"},
+    {"no pair", "date,1000ft,1320ft,660mph\n2024,10.875,12.8692,106.56\n", ',',
+     "(standard input):1: the header has 1000ft, 1320ft and 660mph, and no two figures of one "
+     "pair to estimate from (660ft with 1320ft, 60ft with 1320ft, 60ft with 660ft, 60ft with "
+     "330ft, 1320ft with 1320mph or 660ft with 660mph)"},
 };
 
 TEST(RunSlips, AHeaderItCannotAnswerFromIsOneLineAndStatus2) {
@@ -285,9 +283,9 @@ TEST(RunSlips, TheTablesNotesKeepToTheTerminalsWidth) {
   world.answerColumns = 50;
   const SlipsRun run = RunSlipsOn("60ft,1320ft\n0.9,6.5\n,10\n", options, world);
   ASSERT_EQ(run.status, kExitAnswered) << run.messages;
-  EXPECT_EQ(run.answer.substr(run.answer.find('\n') + 1),
-            "  1 60-1320  refused   60-1320: 60 ft window: 6...\n"
-            "  2          missing   60-1320: no 60 ft time\n");
+  EXPECT_EQ(run.answer.substr(run.answer.find('\n', run.answer.find('\n') + 1) + 1),
+            "  1 60-1320      refused   60-1320: 60 ft windo...\n"
+            "  2              missing   60-1320: no 60 ft time\n");
 }
 
 }  // namespace
