@@ -8,10 +8,10 @@
 
 #include "console/file_descriptors.hpp"
 #include "plot/cairo_painter.hpp"
+#include "slips/answer/standard_streams.hpp"
 #include "slips/interruption.hpp"
 #include "slips/options.hpp"
 #include "slips/slips_program.hpp"
-#include "slips/standard_streams.hpp"
 
 namespace {
 

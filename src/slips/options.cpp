@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/argument_refusal.hpp"
-#include "slips/columns.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/log/columns.hpp"
 #include "slips/quote_text.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 #ifndef SPRINTOVA_VERSION
 #error "SPRINTOVA_VERSION must name the project's version"

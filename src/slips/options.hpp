@@ -8,7 +8,7 @@
 
 #include "engine/timing_pairs.hpp"
 #include "plot/painter.hpp"
-#include "slips/pair_checks.hpp"
+#include "slips/rows/pair_checks.hpp"
 
 namespace sprintova::slips {
 

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "engine/run_records.hpp"
-#include "slips/answer_text.hpp"
-#include "slips/columns.hpp"
-#include "slips/picture_files.hpp"
-#include "slips/row_estimate.hpp"
-#include "slips/row_picture.hpp"
-#include "slips/row_scheduler.hpp"
-#include "slips/standard_streams.hpp"
-#include "slips/summary.hpp"
-#include "slips/summary_picture.hpp"
+#include "slips/answer/answer_text.hpp"
+#include "slips/answer/standard_streams.hpp"
+#include "slips/answer/summary.hpp"
+#include "slips/files/picture_files.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/pictures/log_errors.hpp"
+#include "slips/pictures/row_picture.hpp"
+#include "slips/rows/row_estimate.hpp"
+#include "slips/rows/row_scheduler.hpp"
 
 namespace sprintova::slips {
 

@@ -19,9 +19,9 @@
 #include "dialogue/time_entry.hpp"
 #include "engine/estimate_fields.hpp"
 #include "engine/estimated_ratio.hpp"
-#include "slips/csv_records.hpp"
-#include "slips/output_fields.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/answer/output_fields.hpp"
+#include "slips/log/csv_records.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "support/slips_run.hpp"
 #include "support/test_backend.hpp"
 

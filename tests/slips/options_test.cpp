@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/pair_choice.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "slips/csv_records.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/log/csv_records.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "support/slips_run.hpp"
 
 namespace sprintova::slips {

@@ -1,0 +1,72 @@
+#include "slips/answer/output_fields.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "engine/estimate_fields.hpp"
+
+namespace sprintova::slips {
+
+void AppendNumber(std::string& out, float value) {
+  // Room for the longest shortest form of a single: "-1.17549435e-38".
+  std::array<char, 32> text;
+  const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), end.ptr);
+}
+
+std::string NumberText(float value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
+}
+
+const std::vector<std::string>& EstimateColumnNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const engine::EstimateField& field : engine::kEstimateFields)
+      all.push_back("est_" + std::string(field.key));
+    all.push_back("est_ratio");
+    return all;
+  }();
+  return names;
+}
+
+std::string ErrorColumnName(std::size_t recognised) {
+  return "err_" + std::string(kRecognisedColumns[recognised].key);
+}
+
+std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
+                                      const LogPair* fixedPair) {
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    const bool fittedTo = fixedPair != nullptr && IsColumnOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !fittedTo) columns.push_back(i);
+  }
+  return columns;
+}
+
+std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::string_view name,
+                        std::string_view mark, std::size_t first) {
+  for (std::size_t number = first;; ++number) {
+    std::string candidate = std::string(name) + std::string(mark) + std::to_string(number);
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
+std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
+                                          const std::vector<std::size_t>& errorColumns) {
+  std::vector<std::string> wanted = {"pair", "status", "note"};
+  for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
+  wanted.push_back("fit_miss");
+  for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
+
+  std::set<std::string, std::less<>> taken(header.begin(), header.end());
+  std::vector<std::string> names;
+  for (const std::string& name : wanted) {
+    names.push_back(taken.contains(name) ? UntakenName(taken, name, "_", 2) : name);
+    taken.insert(names.back());
+  }
+  return names;
+}
+
+}  // namespace sprintova::slips

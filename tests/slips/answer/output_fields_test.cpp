@@ -1,0 +1,57 @@
+#include "slips/answer/output_fields.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "slips/rows/pair_choice.hpp"
+
+namespace sprintova::slips {
+namespace {
+
+struct TextCase {
+  float value;
+  const char* text;
+};
+
+const TextCase kTexts[] = {
+    {1.5f, "1.5"},
+    {10.0f, "10"},
+    {0.1f, "0.1"},  // the single nearest 0.1, not its 0.100000001... digits
+    {-0.0117f, "-0.0117"},
+    {1e-5f, "1e-05"},
+    {0.0f, "0"},
+    {std::bit_cast<float>(0x3FC01794u), "1.5007195"},
+    {std::bit_cast<float>(0x3FB9999Au), "1.45"},
+    {std::numeric_limits<float>::max(), "3.4028235e+38"},
+    {std::numeric_limits<float>::denorm_min(), "1e-45"},
+};
+
+TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
+  for (const TextCase& c : kTexts) {
+    EXPECT_EQ(NumberText(c.value), c.text);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(c.text, nullptr)),
+              std::bit_cast<std::uint32_t>(c.value))
+        << c.text;
+  }
+}
+
+TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfTheTwoFiguresItsFitIsMadeTo) {
+  const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
+  const auto names = [&](const char* pair) {
+    std::vector<std::string> all;
+    for (std::size_t i : ErrorColumns(layout, PairNamed(pair))) all.push_back(ErrorColumnName(i));
+    return all;
+  };
+  EXPECT_EQ(names("660-1320"), (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
+  EXPECT_EQ(names("1320-1320mph"),
+            (std::vector<std::string>{"err_60ft", "err_330ft", "err_660ft"}));
+}
+
+}  // namespace
+}  // namespace sprintova::slips
