@@ -104,8 +104,7 @@ std::string_view CheckName(Check check) {
 }
 
 const engine::TrialGrid& GridOf(CheckSet checks) {
-  (void)checks;
-  return engine::kDialogueGrid;
+  return checks == CheckSet::Model ? kModelGrid : engine::kDialogueGrid;
 }
 
 PairAttempt TryPair(const LogPair& pair, const std::array<float, 2>& figures, CheckSet checks,

@@ -48,7 +48,17 @@ struct PairAttempt {
   engine::Calculation calculation;
 };
 
-// The exponents a fit tries under the set.
+// The exponents a fit tries under the model's checks: 1.3 to 1.9 in the
+// dialogue's steps. Every pair of the real passes in data/ (each of their
+// pairs of two times, and their time and trap at either mark), searched
+// from 0.5 to 3, fits best between 1.332 and 1.867, and street cars' 60 ft
+// and 1/8 mile times (1.60 and 7.50 s, 2.00 and 10.00 s) call for 1.33 to
+// 1.38, below the dialogue's 1.4: this range holds them all with some room
+// to spare, at 1.5 times the dialogue's trials.
+inline constexpr engine::TrialGrid kModelGrid{1.3f, 1.9f, engine::kTrialExponentStep};
+
+// The exponents a fit tries under the set: the dialogue's grid under its
+// checks, kModelGrid under the model's.
 const engine::TrialGrid& GridOf(CheckSet checks);
 
 // `figures` are the pair's two, in the order of its name. `run` is

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -333,18 +334,25 @@ struct EdgeCase {
   Cells cells;
   const char* pair;
   bool atEdge;
+  bool atModelEdge;  // of the model's wider grid
 };
 
 // The fit's grid ends at its first and its last trial exponent.
 const EdgeCase kEdges[] = {
-    {"inside the grid", {"1.5", "", "", "", "10", "", ""}, "60-1320", false},
-    {"the first trial", {"1.3", "", "6.0", "", "", "", ""}, "60-660", true},
-    {"the last trial", {"1.5", "100", "", "", "", "", ""}, "60-330", true},
-    {"no trial below the starting error", {"1.5", "0.005", "", "", "", "", ""}, "60-330", true},
+    {"inside the grid", {"1.5", "", "", "", "10", "", ""}, "60-1320", false, false},
+    {"the first trial", {"1.3", "", "6.0", "", "", "", ""}, "60-660", true, false},
+    {"the last trial", {"1.5", "100", "", "", "", "", ""}, "60-330", true, true},
+    {"no trial below the starting error",
+     {"1.5", "0.005", "", "", "", "", ""},
+     "60-330",
+     true,
+     true},
     {"a front-wheel-drive car at a 1/8 mile track",
      {"2.069", "", "9.928", "", "", "68.34", ""},
      "60-660",
-     true},
+     true,
+     false},
+    {"below the model's grid too", {"2.0", "", "12.0", "", "", "", ""}, "60-660", true, true},
 };
 
 TEST_F(RowEstimate, SaysWhetherTheFitEndedAtAnEdgeOfItsGrid) {
@@ -354,8 +362,29 @@ TEST_F(RowEstimate, SaysWhetherTheFitEndedAtAnEdgeOfItsGrid) {
     ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
     EXPECT_EQ(row.atGridEdge, c.atEdge);
     EXPECT_EQ(row.note.find("grid edge") != std::string::npos, c.atEdge) << row.note;
-    const RowResult refused = Estimate(c.cells, c.pair, CheckSet::Model);
-    EXPECT_EQ(refused.status, c.atEdge ? RowStatus::Refused : RowStatus::Estimated);
+    const RowResult model = Estimate(c.cells, c.pair, CheckSet::Model);
+    EXPECT_EQ(model.status, c.atModelEdge ? RowStatus::Refused : RowStatus::Estimated);
+  }
+}
+
+// Street and bracket cars, and the front-wheel-drive ones of the real
+// passes, whose 60 ft and 1/8 mile times call for an exponent below the
+// dialogue's grid: under the model's checks each fits its own two times
+// within 0.002 s.
+TEST_F(RowEstimate, TheModelsGridFitsStreetCarsThatTheDialoguesLeavesAtItsEdge) {
+  const Cells kStreet[] = {{"1.60", "", "7.50", "", "", "", ""},
+                           {"1.80", "", "8.60", "", "", "", ""},
+                           {"2.00", "", "10.00", "", "", "", ""},
+                           {"2.069", "", "9.928", "", "", "", ""},
+                           {"2.072", "", "10.0", "", "", "", ""}};
+  for (const Cells& cells : kStreet) {
+    SCOPED_TRACE(cells[0] + std::string(" ") + cells[2]);
+    EXPECT_TRUE(Estimate(cells, "60-660").atGridEdge);
+    const RowResult row = Estimate(cells, "60-660", CheckSet::Model);
+    ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
+    EXPECT_FALSE(row.atGridEdge);
+    ASSERT_TRUE(row.fitMiss);
+    EXPECT_LE(std::fabs(*row.fitMiss), 0.002f);
   }
 }
 
