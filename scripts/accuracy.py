@@ -29,6 +29,7 @@ BANDS = ["1/4 mile under 7 s", "1/4 mile 7 to 10 s", "1/4 mile 10 to 13 s",
 ET_RULES = [1.55, 1.56, 1.57]
 MPH_RULES = [1.25, 1.26]
 DELIMITERS = {"tab": "\t", "\\t": "\t"}
+TRACK = ["quarter"]  # --track, as main() sets it
 
 
 def run_program(program, args, stdin=None):
@@ -38,15 +39,27 @@ def run_program(program, args, stdin=None):
     return done.stdout
 
 
-def recognised_names(program):
-    """Every name a header may give each recognised column, lowered, as the
-    program itself lists them."""
+def normalised(name):
+    """A header name as the program matches it: in lower case, without
+    blanks or underscores, a km/h word read as mph."""
+    name = "".join(c for c in name.lower() if c not in " \t\r\n_")
+    for word in ("km/h", "kmh", "kph"):
+        if word in name:
+            return name.replace(word, "mph", 1)
+    return name
+
+
+def recognised_names(program, track):
+    """Every name a header may give each recognised column, normalised, as
+    the program itself lists them for the track."""
     names = {}
-    for line in run_program(program, ["--columns"]).splitlines():
+    for line in run_program(program, ["--columns", "--track", track]).splitlines():
         key, _, others = line.partition(": ")
-        names[key] = key
+        if not others or key.startswith("("):  # the closing word on km/h
+            continue
+        names[normalised(key)] = key
         for name in others.split(", "):
-            names[name] = key
+            names[normalised(name)] = key
     return names
 
 
@@ -64,7 +77,7 @@ def read_passes(path, delimiter, names):
     with open(path, newline="", encoding="utf-8-sig") as log:
         rows = [row for row in csv.reader(log, delimiter=delimiter) if row]
     header, rows = rows[0], rows[1:]
-    keys = [names.get(cell.strip(" \t\r\n").lower()) for cell in header]
+    keys = [names.get(normalised(cell)) for cell in header]
     passes = []
     for row in rows:
         measured = {key: None for key in TIMES + SPEEDS}
@@ -104,7 +117,7 @@ def answers(program, path, pair, checks, delimiter_option, columns, rows):
     if any(column not in columns for column in pair_columns(pair)):
         return [{"status": "missing", "note": ""}] * rows
     out = run_program(program, [path, "--pair", pair, "--checks", checks, "--format", "csv",
-                                "-d", delimiter_option, "-q"])
+                                "-d", delimiter_option, "--track", TRACK[0], "-q"])
     rows = list(csv.reader(io.StringIO(out), delimiter=DELIMITERS.get(delimiter_option,
                                                                       delimiter_option)))
     return [dict(zip(rows[0], row)) for row in rows[1:]]
@@ -135,8 +148,8 @@ def places_of(key):
     return 2 if key.endswith("mph") else 3
 
 
-def collect(program, logs, checks, delimiter_option):
-    names = recognised_names(program)
+def collect(program, logs, checks, delimiter_option, track):
+    names = recognised_names(program, track)
     delimiter = DELIMITERS.get(delimiter_option, delimiter_option)
     seen, passes, repeated = set(), [], 0
     for path in logs:
@@ -254,8 +267,11 @@ def main():
     parser.add_argument("--program", default=os.path.join(ROOT, "build", "sprintova-slips"))
     parser.add_argument("--checks", default="model", choices=["model", "dialogue"])
     parser.add_argument("-d", "--delimiter", default=",")
+    parser.add_argument("--track", default="quarter", choices=["quarter", "eighth", "1000"])
     options = parser.parse_args()
-    passes, repeated = collect(options.program, options.logs, options.checks, options.delimiter)
+    TRACK[0] = options.track
+    passes, repeated = collect(options.program, options.logs, options.checks, options.delimiter,
+                               options.track)
     out = ["%s from %s%s; `--checks %s`. Each cell: mean error / mean absolute error, "
            "estimate minus measured, s or mph." % (
                counted(len(passes), "pass", "passes"),

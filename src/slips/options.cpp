@@ -25,16 +25,14 @@ namespace {
 constexpr const char* kProgram = "sprintova-slips";
 
 constexpr const char* kDescription =
-    "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
-    "increment, speed and time from rest, and its error where the slip has one.";
+    "Estimates every figure of each pass in a log of time slips (FILE, or stdin).";
 
 // The footer, with the pairs' names put in by Footer().
 constexpr const char* kFooterBeforePairs = "Pairs in auto's order: ";
 constexpr const char* kFooterAfterPairs =
-    "\n(the first whose two figures a row has and the checks pass). --checks model\n"
-    "drops the dialogue's 60 ft and ratio windows, which turn away fast cars.\n"
-    "Column names: --columns. Exit status: 0 every row answered, 1 some row had a\n"
-    "cell that is no number, 2 an error (options, files, malformed CSV): no answer.";
+    "\n(the first a row has both figures of and the checks pass); --checks model\n"
+    "drops the dialogue's 60 ft and ratio windows. Names: --columns. Exit status:\n"
+    "0 all answered, 1 a cell no number, 2 an error (options, files, CSV): no answer.";
 
 std::string Footer(const std::vector<std::string>& pairNames) {
   std::string names;
@@ -140,6 +138,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
           },
           "CHAR")
       ->option_text("CHAR");
+  std::string track(TrackName(Track::Quarter));
+  app.add_option("--track", track, "where bare ET and MPH are timed (default: quarter)")
+      ->check(CLI::IsMember({std::string(TrackName(Track::Quarter)),
+                             std::string(TrackName(Track::Eighth)),
+                             std::string(TrackName(Track::Thousand))}))
+      ->option_text("quarter|eighth|1000");
+  std::string units = "imperial";
+  app.add_option("--units", units, "the answer's speeds: mph (default) or km/h")
+      ->check(CLI::IsMember({"imperial", "metric"}))
+      ->option_text("imperial|metric");
   app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
   app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
       ->check(kSomePath)
@@ -175,8 +183,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     result.err = console::ArgumentRefusal(kProgram, FirstLeftOver(left));
     return result;
   }
+  options.track = track == TrackName(Track::Eighth)     ? Track::Eighth
+                  : track == TrackName(Track::Thousand) ? Track::Thousand
+                                                        : Track::Quarter;
+  options.units = units == "metric" ? Units::Metric : Units::Imperial;
   if (listColumns) {
-    result.out = RecognisedColumnList();
+    result.out = RecognisedColumnList(options.track);
     return result;
   }
   if (format.empty())

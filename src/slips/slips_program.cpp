@@ -105,11 +105,14 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     return kExitError;
   }
   const LogText& log = std::get<LogText>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header, options.pair);
+  std::variant<LogLayout, LayoutError> matched =
+      MatchHeader(log.index.header, options.pair, options.track);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
+  for (const std::string& warning : std::get<LogLayout>(matched).warnings)
+    messages.Tell(inputName + ":1: " + warning);
   TableLayout table = LayTable(std::get<LogLayout>(matched), log.rows(), io.answerColumns);
   const LogPlan plan =
       PlanLog(std::move(std::get<LogLayout>(matched)), options, std::move(table));

@@ -45,6 +45,8 @@ class Completion(unittest.TestCase):
             "--format": re.search(r"--format (\S+)", help).group(1).split("|"),
             "--checks": re.search(r"--checks (\S+)", help).group(1).split("|"),
             "--plot-format": re.search(r"--plot-format (\S+)", help).group(1).split("|"),
+            "--track": re.search(r"--track (\S+)", help).group(1).split("|"),
+            "--units": re.search(r"--units (\S+)", help).group(1).split("|"),
             "--pair": ["auto"] + pairs.split(),
             "-d": [",", ";", "tab"],
         }

@@ -53,9 +53,9 @@ class AnyLog(unittest.TestCase):
     def test_other_names_another_delimiter_and_a_repeated_pass(self):
         with tempfile.TemporaryDirectory() as folder:
             first = self.write(folder, "a.csv", "car;60';1/8;eighth mph;ET;MPH\n"
-                                                "one;1.85;8.00;100;12.50;125\n")
+                                                "one;1.85;8.00;86;12.50;107.5\n")
             second = self.write(folder, "b.csv", "car;60';1/8;eighth mph;ET;MPH\n"
-                                                 "again;1.85;8.00;100;12.50;125\n")
+                                                 "again;1.85;8.00;86;12.50;107.5\n")
             out = accuracy("-d", ";", first, second)
         self.assertTrue(out.startswith("1 pass from a.csv, b.csv (1 repeated one counted once)"),
                         out)
@@ -66,17 +66,17 @@ class AnyLog(unittest.TestCase):
         # The 1/8 mile time and trap speed, as a pair: the 1/4 mile's error.
         row = table_row(errors, "| 660-660mph | 1/4 mile 10 to 13 s | 1 | ")
         self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")
-        # 8.00 x 1.55 = 12.40 against 12.50; 100 x 1.25 = 125 against 125.
+        # 8.00 x 1.55 = 12.40 against 12.50; 86 x 1.25 = 107.5 against 107.5.
         for pair in ("60-660", "660-660mph"):
             with self.subTest(pair=pair):
                 ruled = table_row(rules, "| %s | 1/4 mile 10 to 13 s |" % pair)
                 self.assertEqual(ruled[4:7],
                                  ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
-                self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "+1.00 / 1.00"])
-        # The other way: 12.50 / 1.55 = 8.065 against 8.00; 125 / 1.26 = 99.21 against 100.
+                self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "+0.86 / 0.86"])
+        # The other way: 12.50 / 1.55 = 8.065 against 8.00; 107.5 / 1.26 = 85.32 against 86.
         ruled = table_row(inverse, "| 1320-1320mph | 1/4 mile 10 to 13 s |")
         self.assertEqual(ruled[4:7], ["+0.065 / 0.065", "+0.013 / 0.013", "-0.038 / 0.038"])
-        self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "-0.79 / 0.79"])
+        self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "-0.68 / 0.68"])
 
     def test_each_pass_falls_in_the_band_of_its_quarter_mile(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -82,10 +82,13 @@ TEST(CommandLine, ColumnsListsTheRecognisedColumnsAndEnds) {
   const CommandLine line = Parse({"--columns"});
   EXPECT_FALSE(line.options);
   EXPECT_EQ(line.status, 0);
-  EXPECT_EQ(line.out.substr(0, line.out.find('\n')), "60ft: 60 ft, 60, 60'");
-  EXPECT_NE(line.out.find("\n1320mph: 1320 mph, 1/4 mph, quarter mph, 1/4 mile mph, mph\n"),
-            std::string::npos)
-      << line.out;
+  EXPECT_EQ(line.out.substr(0, line.out.find('\n')), "60ft: 60, 60', 60 feet, Sixty, 18.29 m");
+  // The finish line's bare names go where --track puts them.
+  EXPECT_NE(line.out.find(", Fourth_MPH, 402 m mph, MPH, trap\n"), std::string::npos) << line.out;
+  const CommandLine eighth = Parse({"--columns", "--track", "eighth"});
+  EXPECT_NE(eighth.out.find(", Eighth_MPH, 201 m mph, MPH, trap\n"), std::string::npos)
+      << eighth.out;
+  EXPECT_NE(line.out.find("km/h"), std::string::npos);
 }
 
 TEST(CommandLine, EveryOptionInItsShortAndLongForm) {

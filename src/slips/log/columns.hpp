@@ -21,6 +21,15 @@ namespace sprintova::slips {
 
 enum class Measure { ElapsedTime, TrapSpeed };
 
+// Where the log's finish line is, which a bare ET, E/T, MPH or trap names:
+// the 1/4 mile, the 1/8 mile, or 1000 ft (the nitro cars' races, whose
+// speed there is no trap the program reads).
+enum class Track { Quarter, Eighth, Thousand };
+
+// As --track names them: "quarter", "eighth", "1000".
+std::string_view TrackName(Track track);
+
+
 // " s" or " mph", after a value in a note.
 std::string_view UnitOf(Measure measure);
 
@@ -35,31 +44,42 @@ struct RecognisedColumn {
   std::string_view key;  // the canonical name, also that of its err_ column
   Measure measure;
   std::int16_t feet;  // the strip mark the value belongs to
-  // The other names a header may give it, matched like the key: without
-  // regard to case or surrounding blanks.
-  std::array<std::string_view, 10> aliases;
+  // The other names a header may give it, as racers, slips and timing
+  // systems write them, and the metre marks that equal it (201 m is the
+  // 1/8 mile; 100 m is no mark). Matched like the key, without regard to
+  // case, blanks or underscores (HeaderName).
+  std::array<std::string_view, 14> aliases;
 };
 
-// "et" and "mph" alone are what a slip calls the 1/4 mile figures.
 inline constexpr RecognisedColumn kRecognisedColumns[] = {
-    {"60ft", Measure::ElapsedTime, 60, {"60 ft", "60", "60'"}},
-    {"330ft", Measure::ElapsedTime, 330, {"330 ft", "330", "330'"}},
+    {"60ft", Measure::ElapsedTime, 60, {"60", "60'", "60 feet", "Sixty", "18.29 m"}},
+    {"330ft",
+     Measure::ElapsedTime,
+     330,
+     {"330", "330'", "330 feet", "ThreeThirty", "100.58 m"}},
     {"660ft",
      Measure::ElapsedTime,
      660,
-     {"660 ft", "660", "1/8", "1/8 mile", "1/8 mi", "1/8 et", "eighth", "eighth mile",
-      "eighth et"}},
-    {"1000ft", Measure::ElapsedTime, 1000, {"1000 ft", "1000", "1000'"}},
+     {"660", "660'", "660 feet", "1/8", "1/8 mile", "1/8 mi", "1/8 ET", "1/8 E/T",
+      "eighth", "eighth mile", "Eighth_ET", "201 m"}},
+    {"1000ft",
+     Measure::ElapsedTime,
+     1000,
+     {"1000", "1000'", "1000 feet", "Thousand", "304.8 m"}},
     {"1320ft",
      Measure::ElapsedTime,
      1320,
-     {"1320 ft", "1320", "1/4", "1/4 mile", "1/4 mi", "1/4 et", "quarter", "quarter mile",
-      "quarter et", "et"}},
-    {"660mph", Measure::TrapSpeed, 660, {"660 mph", "1/8 mph", "eighth mph", "1/8 mile mph"}},
+     {"1320", "1320'", "1320 feet", "1/4", "1/4 mile", "1/4 mi", "1/4 ET", "1/4 E/T",
+      "quarter", "quarter mile", "quarter ET", "Fourth_ET", "402 m"}},
+    {"660mph",
+     Measure::TrapSpeed,
+     660,
+     {"660' mph", "660 ft mph", "1/8 mph", "1/8 mile mph", "1/8 trap", "eighth trap", "Eighth_MPH", "201 m mph"}},
     {"1320mph",
      Measure::TrapSpeed,
      1320,
-     {"1320 mph", "1/4 mph", "quarter mph", "1/4 mile mph", "mph"}},
+     {"1320' mph", "1320 ft mph", "1/4 mph", "1/4 mile mph", "1/4 trap",
+      "quarter mph", "quarter trap", "Fourth_MPH", "402 m mph"}},
 };
 inline constexpr std::size_t kRecognisedCount = std::size(kRecognisedColumns);
 
@@ -110,16 +130,44 @@ bool HeaderIs(std::string_view headerCell, std::string_view name);
 bool IsNameLikeColumn(std::string_view headerCell);
 
 // Every recognised column, a line each, its key first and then its other
-// names: "60ft: 60 ft, 60, 60'".
-std::string RecognisedColumnList();
+// names, the finish line's where `track` puts it: "60ft: 60 ft, 60, 60'".
+// A closing line says how km/h is named.
+std::string RecognisedColumnList(Track track = Track::Quarter);
+
+// The names of the finish line's time and speed.
+inline constexpr std::string_view kFinishTimeNames[] = {"ET", "E/T"};
+inline constexpr std::string_view kFinishSpeedNames[] = {"MPH", "trap"};
+
+// A speed column's name in km/h says so: one of these in its name (in any
+// case) takes the place of "mph".
+inline constexpr std::string_view kKmhWords[] = {"km/h", "kmh", "kph"};
+
+// What a header cell names: a recognised column, and whether in km/h.
+struct HeaderName {
+  std::size_t recognised = 0;
+  bool kmh = false;
+};
+std::optional<HeaderName> ReadHeaderName(std::string_view headerCell,
+                                         Track track = Track::Quarter);
 
 // The recognised column that a header cell names, if any.
-std::optional<std::size_t> RecognisedIndex(std::string_view headerCell);
+std::optional<std::size_t> RecognisedIndex(std::string_view headerCell,
+                                           Track track = Track::Quarter);
+
+// Whether a header cell that names no recognised column looks like a timing
+// figure all the same ("100 m", "1/16 ET", "60 ft time", "speed mph"), and
+// so deserves a word: a racer's column the program would drop silently.
+// An answer's own columns (est_, err_, fit_miss) do not.
+bool LooksLikeTimingFigure(std::string_view headerCell);
 
 // Which input column, if any, gives each recognised column.
 struct LogLayout {
   std::vector<std::string> header;
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
+  // Whether a speed column gives its speed in km/h.
+  std::array<bool, kRecognisedCount> inKmh{};
+  // A line for each column that looks like a timing figure and names none.
+  std::vector<std::string> warnings;
 };
 
 // Whether the layout has a column for each of the pair's two figures.
@@ -140,6 +188,7 @@ struct LayoutError {
 std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header);
 
 std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const LogPair* fixedPair = nullptr);
+                                                 const LogPair* fixedPair = nullptr,
+                                                 Track track = Track::Quarter);
 
 }  // namespace sprintova::slips
