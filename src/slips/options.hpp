@@ -35,8 +35,6 @@ std::string NameInMessages(const std::string& path, Stream stream);
 // Table: aligned columns for a reader at a terminal.
 enum class OutputFormat { Csv, Json, Table };
 
-// The speeds of the answer: mph, or with --units metric km/h.
-enum class Units { Imperial, Metric };
 
 struct Options {
   std::string input = "-";   // "-" is standard input

@@ -15,6 +15,7 @@
 
 #include "engine/timing_pairs.hpp"
 #include "slips/log/columns.hpp"
+#include "slips/rows/row_estimate.hpp"
 
 namespace sprintova::slips {
 
@@ -22,11 +23,25 @@ namespace sprintova::slips {
 void AppendNumber(std::string& out, float value);
 std::string NumberText(float value);
 
-// The est_ names in the order of the figures, then "est_ratio".
-const std::vector<std::string>& EstimateColumnNames();
+// `value` rounded to `decimals` places, as a slip prints it, with a sign
+// when `withSign`; a value that rounds to 0 has none ("0.000", never
+// "-0.000").
+std::string RoundedText(double value, std::size_t decimals, bool withSign);
 
-// "err_" and the recognised column's key.
-std::string ErrorColumnName(std::size_t recognised);
+// The est_ names in the order of the figures, then "est_ratio"; in metric
+// units a speed's name says km/h ("est_60ft_kmh", "est_660ft_trap_kmh").
+const std::vector<std::string>& EstimateColumnNames(Units units = Units::Imperial);
+
+// "err_" and the recognised column's key; in metric units a speed's says
+// km/h ("err_1320kmh").
+std::string ErrorColumnName(std::size_t recognised, Units units = Units::Imperial);
+
+// Whether figure `k` of the estimates is a speed.
+bool IsSpeedEstimate(std::size_t k);
+
+// The row's speeds in `units`: its speed estimates, the errors of its speed
+// columns and a trap speed's miss, each converted from mph as a single.
+RowResult InUnits(RowResult row, Units units);
 
 // The recognised columns that get an err_ column, in the table's order:
 // those the log has, less the two of a fixed pair, whose fit is made to
@@ -48,6 +63,7 @@ std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::st
 // that neither has ("note_2" beside a log's own "note"). The log's columns
 // keep their names.
 std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
-                                          const std::vector<std::size_t>& errorColumns);
+                                          const std::vector<std::size_t>& errorColumns,
+                                          Units units = Units::Imperial);
 
 }  // namespace sprintova::slips

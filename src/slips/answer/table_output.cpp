@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/strip_marks.hpp"
+#include "slips/answer/output_fields.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
 
@@ -47,17 +48,8 @@ constexpr std::size_t kFiguresWidth =
 
 std::size_t Decimals(Measure measure) { return measure == Measure::ElapsedTime ? 3 : 2; }
 
-// A number rounded as a slip prints it, with a sign when `signed_`; never
-// "-0.000": a value that rounds to 0 is written without a sign.
-std::string Rounded(float value, std::size_t decimals, bool signed_) {
-  char text[64];
-  std::snprintf(text, sizeof text, signed_ ? "%+.*f" : "%.*f", static_cast<int>(decimals),
-                static_cast<double>(value));
-  std::string rounded = text;
-  if (rounded.find_first_of("123456789") == std::string::npos && !rounded.empty() &&
-      (rounded[0] == '-' || rounded[0] == '+'))
-    rounded.erase(0, 1);
-  return rounded;
+std::string Rounded(float value, std::size_t decimals, bool withSign) {
+  return RoundedText(static_cast<double>(value), decimals, withSign);
 }
 
 void AppendPadded(std::string& out, std::string_view text, std::size_t width, bool right) {
@@ -120,12 +112,13 @@ void AppendFigureLine(std::string& out, std::string_view label,
   AppendPadded(out, miss, kMissWidth, true);
 }
 
-std::string MissText(const RowResult& row) {
+std::string MissText(const RowResult& row, Units units) {
   if (!row.fitMiss || row.pair == nullptr) return {};
   const RecognisedColumn& missed = kRecognisedColumns[MissedColumnOf(*row.pair)];
   const float entered = row.readings[MissedColumnOf(*row.pair)].value;
+  const bool metric = units == Units::Metric && missed.measure == Measure::TrapSpeed;
   std::string text = Rounded(*row.fitMiss, Decimals(missed.measure), true) +
-                     std::string(UnitOf(missed.measure));
+                     (metric ? " km/h" : std::string(UnitOf(missed.measure)));
   if (IsLargeError(missed.measure, *row.fitMiss, entered)) text += '!';
   return text;
 }
@@ -203,14 +196,20 @@ void AppendTableHeader(std::string& out, const TableLayout& layout) {
     out.append(layout.rowDigits + 1, ' ');
   }
   std::array<std::string, kRecognisedCount> labels;
-  for (const FigureColumn& column : kFigureColumns) labels[column.recognised] = column.label;
+  for (const FigureColumn& column : kFigureColumns) {
+    std::string label(column.label);
+    if (layout.units == Units::Metric && label.ends_with("mph"))
+      label = label.substr(0, label.size() - 3) + "kmh";
+    labels[column.recognised] = label;
+  }
   AppendFigureLine(out, "", labels, "miss");
   CutLine(out, start, layout);
   EndLine(out);
 }
 
 void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t rowNumber,
-                    std::span<const std::string> cells, const RowResult& row) {
+                    std::span<const std::string> cells, const RowResult& row,
+                    bool decimalComma) {
   std::size_t start = out.size();
   AppendLead(out, layout, rowNumber, cells, row);
   if (!HasFigures(row)) {
@@ -248,7 +247,12 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
       anyError = true;
     }
   }
-  AppendFigureLine(out, "est", estimates, MissText(row));
+  if (decimalComma)
+    for (auto* texts : {&estimates, &measured, &errors})
+      for (std::string& text : *texts) std::replace(text.begin(), text.end(), '.', ',');
+  std::string miss = MissText(row, layout.units);
+  if (decimalComma) std::replace(miss.begin(), miss.end(), '.', ',');
+  AppendFigureLine(out, "est", estimates, miss);
   CutLine(out, start, layout);
   EndLine(out);
   const auto more = [&](std::string_view label,

@@ -49,6 +49,7 @@ struct TableLayout {
   std::vector<std::string> nameHeadings;
   // Whether the lead stands on a line of its own above the figures.
   bool leadAlone = false;
+  Units units = Units::Imperial;  // of the speeds, which the row gives in them
 };
 
 // `rows` is how many the log has, `width` the terminal's (0: none).
@@ -56,8 +57,10 @@ TableLayout LayTable(const LogLayout& log, std::size_t rows, std::size_t width);
 
 void AppendTableHeader(std::string& out, const TableLayout& layout);
 
-// `cells` are the row's, one per header column.
+// `cells` are the row's, one per header column. With `decimalComma` the
+// figures have a comma for the point, as the log wrote its own.
 void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t rowNumber,
-                    std::span<const std::string> cells, const RowResult& row);
+                    std::span<const std::string> cells, const RowResult& row,
+                    bool decimalComma = false);
 
 }  // namespace sprintova::slips

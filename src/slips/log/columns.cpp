@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/extended.hpp"
 #include "engine/strip_marks.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
@@ -209,6 +210,9 @@ bool IsColumnOfPair(const LogPair& pair, std::size_t recognised) {
   const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
   return recognised == columns[0] || recognised == columns[1];
 }
+
+float MphOfKmh(float kmh) { return engine::Store(engine::Ext(kmh) / engine::Ext(kKmPerMile)); }
+float KmhOfMph(float mph) { return engine::Store(engine::Ext(mph) * engine::Ext(kKmPerMile)); }
 
 std::string_view UnitOf(Measure measure) { return measure == Measure::ElapsedTime ? " s" : " mph"; }
 

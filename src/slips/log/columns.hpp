@@ -33,6 +33,14 @@ std::string_view TrackName(Track track);
 // " s" or " mph", after a value in a note.
 std::string_view UnitOf(Measure measure);
 
+// The speeds of the answer: mph, or with --units metric km/h.
+enum class Units { Imperial, Metric };
+
+// A speed in km/h as mph, and back: a mile is 1.609344 km.
+inline constexpr float kKmPerMile = 1.609344f;
+float MphOfKmh(float kmh);
+float KmhOfMph(float mph);
+
 // Whether a value can have been measured on a strip: a finite number above
 // 0, and for an elapsed time at most an hour, for a trap speed at most
 // 1,000 mph, more than anything has reached on land. Anything else is a
@@ -166,6 +174,9 @@ struct LogLayout {
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
   // Whether a speed column gives its speed in km/h.
   std::array<bool, kRecognisedCount> inKmh{};
+  // Whether a comma in a cell is the decimal point, as where the fields are
+  // separated by anything but commas ("0,512" is 0.512).
+  bool decimalComma = false;
   // A line for each column that looks like a timing figure and names none.
   std::vector<std::string> warnings;
 };

@@ -1,5 +1,6 @@
 #include "slips/rows/row_estimate.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,20 @@ namespace sprintova::slips {
 namespace {
 
 
-CellReading ReadCell(std::string_view cell) {
+CellReading ReadCell(std::string_view cell, bool decimalComma) {
   // An empty cell is a missing value; so is one of blanks, which the
   // dialogue would read as 0 but which no racer means as a time.
   if (TrimBlanks(cell).empty()) return {};
+  std::string pointed;
+  if (decimalComma && cell.find(',') != std::string_view::npos &&
+      cell.find('.') == std::string_view::npos) {
+    pointed = cell;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    cell = pointed;
+  }
   const console::Parsed<float> parsed = console::ParseSingle(cell);
-  if (!parsed.ok()) return {CellReading::Kind::Unreadable, 0, parsed.failure};
-  return {CellReading::Kind::Number, parsed.value, console::ParseFailure::None};
+  if (!parsed.ok()) return {CellReading::Kind::Unreadable, 0, 0, parsed.failure};
+  return {CellReading::Kind::Number, parsed.value, parsed.value, console::ParseFailure::None};
 }
 
 void Join(std::string_view separator, std::string& to, const std::string& more) {
@@ -36,10 +44,15 @@ std::string ColumnInNote(const std::string& header) {
 }
 
 std::string UnreadableNote(const std::string& header, std::string_view cell,
-                           console::ParseFailure failure) {
+                           console::ParseFailure failure, bool decimalComma) {
   const char* why =
       failure == console::ParseFailure::Overflow ? " is out of range" : " is not a number";
-  return ColumnInNote(header) + QuoteForMessage(cell) + why;
+  std::string note = ColumnInNote(header) + QuoteForMessage(cell) + why;
+  // A European export read with the comma as the delimiter, its quoted
+  // cells keeping their decimal commas.
+  if (!decimalComma && cell.find(',') != std::string_view::npos)
+    note += " (a decimal comma? read a log whose fields a semicolon separates with -d ';')";
+  return note;
 }
 
 bool HasBothFigures(const LogPair& pair, const RowResult& row) {
@@ -135,12 +148,16 @@ RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cell
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const std::optional<std::size_t> column = layout.inputColumn[i];
     if (!column) continue;
-    row.readings[i] = ReadCell(cells[*column]);
+    row.readings[i] = ReadCell(cells[*column], layout.decimalComma);
     if (row.readings[i].kind == CellReading::Kind::Unreadable) {
       row.status = RowStatus::BadInput;
       Join("; ", row.note,
-           UnreadableNote(layout.header[*column], cells[*column], row.readings[i].failure));
+           UnreadableNote(layout.header[*column], cells[*column], row.readings[i].failure,
+                          layout.decimalComma));
     }
+    // A speed in km/h is held as mph, as every estimate is.
+    if (row.readings[i].kind == CellReading::Kind::Number && layout.inKmh[i])
+      row.readings[i].value = MphOfKmh(row.readings[i].value);
   }
   if (row.status == RowStatus::BadInput) return row;
 

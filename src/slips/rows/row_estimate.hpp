@@ -30,7 +30,8 @@ std::string_view StatusText(RowStatus status);
 struct CellReading {
   enum class Kind { Absent, Number, Unreadable };
   Kind kind = Kind::Absent;
-  float value = 0;                                              // for a Number
+  float value = 0;  // for a Number; a speed in mph
+  float asWritten = 0;  // the number as the cell gives it, a speed in its own unit
   console::ParseFailure failure = console::ParseFailure::None;  // for Unreadable
 };
 
