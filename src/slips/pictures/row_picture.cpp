@@ -53,8 +53,11 @@ std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
   const auto figureOf = [&](std::size_t column) {
     const RecognisedColumn& recognised = kRecognisedColumns[column];
     const bool time = recognised.measure == Measure::ElapsedTime;
+    // A speed given in km/h is shown as the mph the picture draws.
+    const std::string written = layout.inKmh[column] ? NumberText(row.readings[column].value)
+                                                     : CellText(layout, cells, column);
     return std::string(MarkOf(recognised).name) + (time ? " " : " trap ") +
-           EnteredText(CellText(layout, cells, column), row.readings[column].value) +
+           EnteredText(written, row.readings[column].value) +
            std::string(UnitOf(recognised.measure));
   };
   const std::array<std::size_t, 2> columns = ColumnsOfPair(*row.pair);
