@@ -21,11 +21,9 @@ void SimulateFitted(Calculation& result, const FitOutcome& fit, SimulatedRun& ru
 
 }  // namespace
 
-Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
-                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck,
-                      const TrialGrid& grid) {
-  Calculation result;
-  result.model = constants;
+Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunEstimates& start,
+                      SimulatedRun& run, BreakCheck breakCheck, const TrialGrid& grid) {
+  Calculation result;  // its model holds the ramp constants, and nothing fitted yet
   result.estimates = start;
   // A time of 0 would divide by zero, and a negative time would call for a
   // power of a negative number: such a pair is refused before the fit. A
@@ -39,11 +37,9 @@ Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const R
   return result;
 }
 
-Calculation CalculateFromTrap(const TrapPoint& point, const RunModel& constants,
-                              const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck,
-                              const TrialGrid& grid) {
-  Calculation result;
-  result.model = constants;
+Calculation CalculateFromTrap(const TrapPoint& point, const RunEstimates& start,
+                              SimulatedRun& run, BreakCheck breakCheck, const TrialGrid& grid) {
+  Calculation result;  // its model holds the ramp constants, and nothing fitted yet
   result.estimates = start;
   if (!PositiveFinite(point.time) || !PositiveFinite(point.trapMph)) return result;
   const FitOutcome fit = SearchExponentToTrap(result.model, point, breakCheck, grid);

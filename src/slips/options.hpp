@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/timing_pairs.hpp"
+#include "process/messages.hpp"
 #include "plot/painter.hpp"
 #include "slips/log/columns.hpp"
 #include "slips/rows/pair_checks.hpp"
@@ -53,10 +54,9 @@ struct Options {
 
 // Either options to run with, or an end: the help or version text for
 // standard output (status 0), or a message for standard error (status 2).
-struct CommandLine {
+// Without options, the program does not run: it answers.
+struct CommandLine : process::CommandLineAnswer {
   std::optional<Options> options;
-  int status = 0;
-  std::string out, err;
 };
 
 // `defaultJobs` is what --jobs is when not given: the processors this

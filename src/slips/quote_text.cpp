@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
+#include "process/visible_text.hpp"
 
 namespace sprintova::slips {
 
@@ -13,8 +14,8 @@ constexpr std::size_t kLongestQuote = 40;
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
-  const console::Utf8Character character = console::DecodeUtf8(text);
-  return character.reading == console::Utf8Reading::Character ? character.length : 0;
+  const process::Utf8Character character = process::DecodeUtf8(text);
+  return character.reading == process::Utf8Reading::Character ? character.length : 0;
 }
 
 }  // namespace
@@ -58,24 +59,18 @@ std::size_t ColumnsOf(std::string_view text) {
 }
 
 std::string CellForLine(std::string_view cell, std::size_t columns) {
-  std::string line(cell.substr(0, std::min(cell.size(), 4 * columns + 4)));
-  for (char& c : line)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-  return CutToColumns(line, columns);
+  // No more of a long cell than could show: a character is at most 4 bytes.
+  return CutToColumns(process::VisibleText(cell.substr(0, std::min(cell.size(), 4 * columns + 4))),
+                      columns);
 }
 
 std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
+    while (kept > 0 && process::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
-  std::string quoted = "\"";
-  for (char c : text.substr(0, kept)) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  quoted += '"';
+  std::string quoted = "\"" + process::VisibleText(text.substr(0, kept)) + "\"";
   if (kept < text.size()) quoted += "...";
   return quoted;
 }

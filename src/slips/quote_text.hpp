@@ -10,8 +10,9 @@
 
 namespace sprintova::slips {
 
-// `text` in double quotes, control bytes shown as '?', and cut after 40
-// bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
+// `text` in double quotes, shown by the one rule of process::VisibleText,
+// and cut after 40 bytes (never inside a UTF-8 sequence) with "..." after
+// the closing quote.
 std::string QuoteForMessage(std::string_view text);
 
 // "1 row", "2 rows": a count and the word it takes.
@@ -29,8 +30,8 @@ std::string CutToColumns(std::string_view text, std::size_t columns);
 // them: a character each, and a byte that is no whole character one.
 std::size_t ColumnsOf(std::string_view text);
 
-// A log's cell as one line of a terminal shows it: control bytes, line
-// breaks among them, as blanks, and cut to `columns` as CutToColumns cuts.
+// A log's cell as one line of a terminal shows it: by the one rule for
+// outside text (process::VisibleText), cut to `columns` as CutToColumns cuts.
 std::string CellForLine(std::string_view cell, std::size_t columns);
 
 // `text` as a picture shows it: at most `most` characters, then an

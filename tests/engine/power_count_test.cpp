@@ -59,7 +59,7 @@ TEST(Calculate, MakesOnlyThePowlCallsItCannotAvoid) {
   auto run = std::make_unique<SimulatedRun>();
   for (const CalculationCase& c : kCalculationCases) {
     const long calls = PowlCallsOf([&] {
-      (void)Calculate(*PairOfChoice(c.choice), c.times, RunModel{}, RunEstimates{}, *run,
+      (void)Calculate(*PairOfChoice(c.choice), c.times, RunEstimates{}, *run,
                       kNoBreakCheck);
     });
     EXPECT_EQ(calls, c.calls) << c.name;

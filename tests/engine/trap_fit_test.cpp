@@ -78,8 +78,8 @@ TEST(CalculateFromTrap, RunPassesTheTimeAndMissesTheTrapByTheFitsError) {
   };
   auto run = std::make_unique<SimulatedRun>();
   for (const Case& c : cases) {
-    const Calculation result = CalculateFromTrap({c.feet, c.time, c.trap}, RunModel{},
-                                                 RunEstimates{}, *run, kNoBreakCheck);
+    const Calculation result = CalculateFromTrap({c.feet, c.time, c.trap}, RunEstimates{}, *run,
+                                                 kNoBreakCheck);
     ASSERT_TRUE(result.usable) << c.time;
     EXPECT_FALSE(result.fitAtGridEdge) << c.time;
     EXPECT_NEAR(result.estimates.*c.timeField, c.time, 0.0015f);
@@ -93,7 +93,7 @@ TEST(CalculateFromTrap, RefusesWhatTheFitCannotUse) {
   for (const TrapPoint point : {TrapPoint{1320, 0.0f, 100.0f}, TrapPoint{1320, 10.0f, 0.0f},
                                 TrapPoint{660, -1.0f, 80.0f}, TrapPoint{660, 6.0f, -3.0f}})
     EXPECT_FALSE(
-        CalculateFromTrap(point, RunModel{}, RunEstimates{}, *run, kNoBreakCheck).usable);
+        CalculateFromTrap(point, RunEstimates{}, *run, kNoBreakCheck).usable);
 }
 
 TEST(SearchExponentToTrap, SearchesTheGridItIsGiven) {

@@ -23,13 +23,20 @@ void AppendSeparated(std::string& out, std::string_view field, char delimiter) {
   AppendCsvField(out, field, delimiter);
 }
 
+// A number is quoted like any other field where the delimiter is one of
+// its characters (`-d -`, `-d .`, `-d +`): its row would have more fields
+// than the header.
 void AppendNumberField(std::string& out, bool present, float value, char delimiter,
                        bool decimalComma) {
   out += delimiter;
   if (!present) return;
   const std::size_t start = out.size();
   AppendNumber(out, value);
-  if (decimalComma) std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
+  if (decimalComma)
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
+  if (out.find(delimiter, start) == std::string::npos) return;
+  out.insert(start, 1, '"');
+  out += '"';
 }
 
 }  // namespace

@@ -103,16 +103,13 @@ std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
   // the repeated ones given names of their own.
   std::vector<std::string> keys;
   std::vector<bool> repeated;
-  std::set<std::string, std::less<>> taken;
+  TakenNames taken;
   for (const std::string& name : layout.header) {
     keys.push_back(AsJsonReadsIt(name));
-    repeated.push_back(!taken.insert(keys.back()).second);
+    repeated.push_back(!taken.names.insert(keys.back()).second);
   }
-  for (std::size_t column = 0; column < keys.size(); ++column) {
-    if (!repeated[column]) continue;
-    keys[column] = UntakenName(taken, keys[column], "#", column + 1);
-    taken.insert(keys[column]);
-  }
+  for (std::size_t column = 0; column < keys.size(); ++column)
+    if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
   return keys;
 }
 

@@ -89,11 +89,16 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
   return columns;
 }
 
-std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::string_view name,
-                        std::string_view mark, std::size_t first) {
-  for (std::size_t number = first;; ++number) {
-    std::string candidate = std::string(name) + std::string(mark) + std::to_string(number);
-    if (!taken.contains(candidate)) return candidate;
+std::string UntakenName(TakenNames& taken, std::string_view name, std::string_view mark,
+                        std::size_t first) {
+  const std::string stem = std::string(name) + std::string(mark);
+  TakenNames::Run& known = taken.numbered[stem];
+  const bool inKnown = known.from <= first && first <= known.to;
+  for (std::size_t number = inKnown ? known.to : first;; ++number) {
+    std::string candidate = stem + std::to_string(number);
+    if (!taken.names.insert(candidate).second) continue;
+    known = {inKnown ? known.from : first, number + 1};  // first .. number are taken now
+    return candidate;
   }
 }
 
@@ -106,12 +111,10 @@ std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
   for (std::size_t recognised : errorColumns)
     wanted.push_back(ErrorColumnName(recognised, units));
 
-  std::set<std::string, std::less<>> taken(header.begin(), header.end());
+  TakenNames taken{{header.begin(), header.end()}, {}};
   std::vector<std::string> names;
-  for (const std::string& name : wanted) {
-    names.push_back(taken.contains(name) ? UntakenName(taken, name, "_", 2) : name);
-    taken.insert(names.back());
-  }
+  for (const std::string& name : wanted)
+    names.push_back(taken.names.insert(name).second ? name : UntakenName(taken, name, "_", 2));
   return names;
 }
 

@@ -7,6 +7,7 @@
 // of a figure.
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -48,11 +49,23 @@ RowResult InUnits(RowResult row, Units units);
 // them.
 std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const LogPair* fixedPair);
 
+// The names given so far, and for each name and mark that numbered names
+// were made from, a run of numbers known to be taken, up to the last one
+// made, so that a header of n repeated names costs time in proportion to
+// n, not to its square.
+struct TakenNames {
+  struct Run {
+    std::size_t from = 0, to = 0;  // from .. to-1
+  };
+  std::set<std::string, std::less<>> names;
+  std::map<std::string, Run, std::less<>> numbered;
+};
+
 // `name` followed by `mark` and a number, the first from `first` up that
-// gives a name not in `taken`: ("note", "_", 2) gives "note_2", or
-// "note_3" where "note_2" is taken.
-std::string UntakenName(const std::set<std::string, std::less<>>& taken, std::string_view name,
-                        std::string_view mark, std::size_t first);
+// gives a name not taken, and now taken: ("note", "_", 2) gives "note_2",
+// or "note_3" where "note_2" is taken.
+std::string UntakenName(TakenNames& taken, std::string_view name, std::string_view mark,
+                        std::size_t first);
 
 // The names of the columns that the CSV answer adds after the log's own, in
 // their order: pair, status and note, the est_ names, est_ratio, fit_miss,

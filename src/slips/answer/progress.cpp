@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "slips/interruption.hpp"
+#include "process/end_registry.hpp"
 
 namespace sprintova::slips {
 
@@ -108,7 +108,7 @@ void ProgressMeter::Update(std::size_t done, ProgressClock::time_point now) {
   drawnLength_ = std::max(drawnLength_, line.size());
   // Before the line shows: a signal that ends the run from then on erases
   // it too.
-  EraseOnSignal(Erasure());
+  process::SetLastText(process::LastText::MeterErasure, Erasure());
   draw_(text);
   drawn_ = true;
   lastDrawn_ = now;
@@ -122,7 +122,7 @@ std::string ProgressMeter::Erasure() const {
 void ProgressMeter::Finish() {
   if (drawn_) {
     draw_(Erasure());
-    EraseOnSignal("");
+    process::SetLastText(process::LastText::MeterErasure, "");
   }
   drawn_ = false;
   drawnLength_ = 0;

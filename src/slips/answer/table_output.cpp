@@ -8,6 +8,7 @@
 
 #include "engine/strip_marks.hpp"
 #include "slips/answer/output_fields.hpp"
+#include "process/visible_text.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
 
@@ -213,9 +214,10 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
   std::size_t start = out.size();
   AppendLead(out, layout, rowNumber, cells, row);
   if (!HasFigures(row)) {
-    // No figures: the note where they would stand.
+    // No figures: the note where they would stand, a cell it quotes and any
+    // other text of the log's in it shown by the one rule for outside text.
     out += ' ';
-    out += row.note;
+    out += process::VisibleText(row.note);
     CutLine(out, start, layout);
     EndLine(out);
     return;
@@ -268,7 +270,7 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
   if (!row.note.empty()) {
     const std::size_t at = out.size();
     out += indent;
-    out += row.note;
+    out += process::VisibleText(row.note);
     CutLine(out, at, layout);
     EndLine(out);
   }

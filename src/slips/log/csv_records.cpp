@@ -66,6 +66,19 @@ bool EndsLine(std::string_view text, std::size_t end) {
   return last == '\n' && !(end >= 2 && text[end - 2] == '\r');
 }
 
+// Whether `piece` holds blanks alone (spaces and tabs that do not
+// separate fields), and at least one: a line of them is a blank line, no
+// record of an empty cell.
+bool BlankAlone(std::string_view piece, char delimiter) {
+  bool blank = false;
+  for (char c : piece) {
+    if (IsLineEnd(c)) continue;
+    if ((c != ' ' && c != '\t') || c == delimiter) return false;
+    blank = true;
+  }
+  return blank;
+}
+
 }  // namespace
 
 // The text is fed to libcsv a line at a time, each line with its line end
@@ -150,6 +163,20 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
     pieceEnd = end;
     pieceEndsLine = EndsLine(text, end);
     const std::size_t size = end - fed;
+    if (fed == recordBegin && BlankAlone(text.substr(fed, size), index.delimiter)) {
+      // A line of blanks between records is skipped; one not yet read to
+      // its end may still turn out to hold a record.
+      const bool whole = IsLineEnd(text[end - 1]) || complete;
+      if (!whole) {
+        if (size > longestRecord)
+          error = CsvError{line, "record longer than " + SizeText(longestRecord)};
+        return;
+      }
+      if (pieceEndsLine) ++line;
+      fieldLine = line;
+      fed = recordBegin = end;
+      continue;
+    }
     parser.MakeRoomFor(size);
     const std::size_t parsed =
         csv_parse(parser.get(), text.data() + fed, size, OnField, OnRecordEnd, this);

@@ -42,6 +42,8 @@ class InputFile final : public ByteSource {
 
   std::variant<std::size_t, std::string> Read(std::span<char> buffer) override;
   std::size_t ExpectedSize() const override { return expectedSize_; }
+  // The descriptor read from, -1 where the file could not be opened.
+  int descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;

@@ -75,9 +75,9 @@ engine::Calculation Calculated(const LogPair& pair, const std::array<float, 2>& 
   // an earlier row, on this worker or another, can show in this one.
   if (pair.times == nullptr)
     return engine::CalculateFromTrap({pair.trapMark->feet, figures[0], figures[1]},
-                                     engine::RunModel{}, engine::RunEstimates{}, run,
-                                     engine::kNoBreakCheck, GridOf(checks));
-  return engine::Calculate(*pair.times, TimesOf(*pair.times, figures), engine::RunModel{}, engine::RunEstimates{}, run,
+                                     engine::RunEstimates{}, run, engine::kNoBreakCheck,
+                                     GridOf(checks));
+  return engine::Calculate(*pair.times, TimesOf(*pair.times, figures), engine::RunEstimates{}, run,
                            engine::kNoBreakCheck, GridOf(checks));
 }
 

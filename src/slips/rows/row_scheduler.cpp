@@ -11,10 +11,8 @@
 #include <fstream>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 
-#include "console/signals_held.hpp"
+#include "process/signals_held.hpp"
 
 namespace sprintova::slips {
 
@@ -134,19 +132,72 @@ sigset_t OutsideSignals() {
   return outside;
 }
 
+// Each worker's stack, whatever the limit on the stack says (a new thread's
+// stack would be as large as that limit, 16 KiB under `ulimit -s 16`, or
+// 1 GiB): the deepest a row goes, a picture drawn through cairo, takes
+// under 100 KiB, and an 8 MiB stack is only address space until used.
+constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
+
 // What one more thread takes of the address space: its stack, and the
 // heap of its own that the C library's allocator reserves for it at its
 // first allocation (64 MiB on a 64-bit system).
 std::size_t AddressSpaceOfAThread() {
   constexpr std::size_t kThreadHeap = std::size_t{64} << 20;
-  std::size_t stack = std::size_t{8} << 20;
-  pthread_attr_t defaults;
-  if (pthread_getattr_default_np(&defaults) == 0) {
-    pthread_attr_getstacksize(&defaults, &stack);
-    pthread_attr_destroy(&defaults);
-  }
-  return stack + kThreadHeap;
+  return kWorkerStack + kThreadHeap;
 }
+
+// The workers, each on a stack of kWorkerStack, joined when this goes.
+class Workers {
+ public:
+  explicit Workers(Batches& batches, std::size_t most) : batches_(batches) {
+    starts_.reserve(most);
+    threads_.reserve(most);
+  }
+  ~Workers() {
+    for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // False where the thread could not be made: a limit on threads or memory.
+  bool Start() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const bool sized = pthread_attr_setstacksize(&attributes, kWorkerStack) == 0;
+    starts_.push_back({&batches_, threads_.size()});
+    pthread_t thread{};
+    const bool made = sized && pthread_create(&thread, &attributes, Run, &starts_.back()) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!made) {
+      starts_.pop_back();
+      return false;
+    }
+    threads_.push_back(thread);
+    return true;
+  }
+
+  bool empty() const { return threads_.empty(); }
+
+ private:
+  struct Begin {
+    Batches* batches;
+    std::size_t worker;
+  };
+
+  static void* Run(void* start) {
+    const Begin& s = *static_cast<Begin*>(start);
+    try {
+      s.batches->Work(s.worker);
+    } catch (...) {
+      s.batches->Stop(std::current_exception());
+    }
+    return nullptr;
+  }
+
+  Batches& batches_;
+  std::vector<Begin> starts_;  // reserved: never moved while a thread reads its own
+  std::vector<pthread_t> threads_;
+};
 
 // The threads that fit in what a limit on the address space leaves, beside
 // room for the calling thread to go on: under such a limit, a thread whose
@@ -182,21 +233,13 @@ void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const W
               const HandOn& deliver) {
   Batches batches(count, ahead, work);
   {
-    std::vector<std::jthread> threads;
+    Workers threads(batches, workers);
     try {
-      threads.reserve(workers);
       {
-        const console::SignalsHeld mask(OutsideSignals());  // the workers inherit it
+        const process::SignalsHeld mask(OutsideSignals());  // the workers inherit it
         const std::size_t fit = ThreadsThatFit(workers);
-        for (std::size_t worker = 0; worker < fit; ++worker) {
-          try {
-            threads.emplace_back([&batches, worker] { batches.Work(worker); });
-          } catch (const std::system_error&) {
-            break;  // a limit on threads or memory: the work goes on with those there are
-          } catch (const std::bad_alloc&) {
-            break;
-          }
-        }
+        for (std::size_t worker = 0; worker < fit; ++worker)
+          if (!threads.Start()) break;  // the work goes on with those there are
       }
       if (threads.empty())
         batches.WorkAndDeliver(deliver);

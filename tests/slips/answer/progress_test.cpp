@@ -107,6 +107,24 @@ TEST_F(Meter, ADumbTerminalIsErasedWithBlanksAndNoEscapeCodes) {
   for (const std::string& text : drawn) EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
+TEST_F(Meter, NoDrawingWrapsOnADumbTerminalThatNarrowed) {
+  // Blanks go over what a drawing on the wider terminal left, but never
+  // past the narrower one's width.
+  std::size_t columns = 80;
+  ProgressMeter meter = Make(true, {[&] { return columns; }, false});
+  meter.Update(20, start + milliseconds(1000));
+  columns = 30;
+  meter.Update(30, start + milliseconds(1200));
+  meter.Finish();
+  ASSERT_EQ(drawn.size(), 3u);
+  ASSERT_GT(drawn[0].size(), 1 + 29u);
+  for (std::size_t i = 1; i < drawn.size(); ++i) {
+    std::string shown = drawn[i];
+    std::erase(shown, '\r');
+    EXPECT_LE(shown.size(), 29u) << i;
+  }
+}
+
 TEST_F(Meter, DrawsNothingWhereItIsNotShownOrAShortRunNeverDrewIt) {
   ProgressMeter hidden = Make(false);
   hidden.Update(50, start + milliseconds(5000));

@@ -110,11 +110,11 @@ TEST_F(Table, WithoutNameColumnsTheFirstTextColumnLeads) {
   EXPECT_EQ(LayTable(layout, 1, 0).nameColumns, (std::vector<std::size_t>{1}));
   Header({"60ft", "ET"});
   EXPECT_TRUE(LayTable(layout, 1, 0).nameColumns.empty());
-  // A name's line breaks and control bytes are blanks, and it is cut.
+  // A name is shown by the rule for outside text, and cut.
   Header({"driver", "60ft", "ET"});
   const std::string text =
       Text(0, {{"Ann\nLongname-Smythe", "1.50", "10.00"}, {"Bo", "1.50", "10.00"}});
-  EXPECT_NE(text.find("  1 Ann Longn... 60-1320"), std::string::npos) << text;
+  EXPECT_NE(text.find("  1 Ann\\nLong... 60-1320"), std::string::npos) << text;
   EXPECT_NE(text.find("  2 Bo           60-1320"), std::string::npos) << text;
 }
 
@@ -134,6 +134,24 @@ TEST_F(Table, MarksALargeErrorAndWritesNoMinusZero) {
   EXPECT_FALSE(IsLargeError(Measure::ElapsedTime, 0.1f, 2.0f));
   EXPECT_TRUE(IsLargeError(Measure::TrapSpeed, 5.1f, 100.0f));
   EXPECT_FALSE(IsLargeError(Measure::TrapSpeed, -9.0f, 250.0f));
+}
+
+TEST_F(Table, ACellThatCouldControlTheTerminalIsShownByTheRuleForOutsideText) {
+  Header({"60ft", "ET"});
+  // C1 as UTF-8 and as a raw byte, a bidirectional override, an escape.
+  const Cells cells = {"1.9\xc2\x9b\x9b\xe2\x80\xae\x1b[2J", "13.10"};
+  RowResult row = Row(cells);
+  const TableLayout table = LayTable(layout, 1, 0);
+  std::string out;
+  AppendTableRow(out, table, 1, cells, row);
+  EXPECT_EQ(out,
+            "  1              bad input column \"60ft\": \"1.9\\u009b\\x9b\\u202e\\x1b[2J\" is not "
+            "a number\n");
+  // Whatever else a note holds of the log's is shown by the same rule.
+  row.note = "from the log: \xe2\x81\xa6\r";
+  out.clear();
+  AppendTableRow(out, table, 1, cells, row);
+  EXPECT_EQ(out, "  1              bad input from the log: \\u2066\\r\n");
 }
 
 TEST_F(Table, TheRowNumbersTakeAsManyColumnsAsTheLastOne) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <csignal>
 #include <filesystem>
@@ -229,6 +233,81 @@ TEST_F(OutputFileTest, AFailedAnswerWrittenInPlaceLeavesNoHalfAnswer) {
     EXPECT_FALSE(out.Commit());
   }
   EXPECT_EQ(fs::file_size(target), 0u);
+}
+
+// The log the answer is made from, under another name: written in place
+// (it has another hard link), a failed or ended run would lose it.
+TEST_F(OutputFileTest, TheLogIsNeverWrittenOverInPlace) {
+  const fs::path log = folder / "log.csv", link = folder / "link.csv";
+  std::ofstream(log) << "date,ET\n";
+  fs::create_hard_link(log, link);
+  const int logFd = open(log.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(logFd, 0);
+  for (const fs::path& target : {log, link}) {
+    SCOPED_TRACE(target.filename().string());
+    OutputFile out(target.string(), Placement::Answer, false, IdentityOf(logFd));
+    EXPECT_EQ(out.error(),
+              "is the log being read, which an answer written over it in place would lose");
+    EXPECT_FALSE(out.Commit());
+  }
+  EXPECT_EQ(Contents(log), "date,ET\n");
+  EXPECT_EQ(fs::hard_link_count(log), 2u);
+  // Alone, the log is replaced by a new file once the answer is complete,
+  // and stays whole until then.
+  fs::remove(link);
+  {
+    OutputFile out(log.string(), Placement::Answer, false, IdentityOf(logFd));
+    ASSERT_FALSE(out.error()) << *out.error();
+    EXPECT_FALSE(out.inPlace());
+    out.Write("the answer\n");
+    EXPECT_EQ(Contents(log), "date,ET\n");
+    ASSERT_TRUE(out.Commit());
+  }
+  EXPECT_EQ(Contents(log), "the answer\n");
+  close(logFd);
+}
+
+TEST_F(OutputFileTest, AReplacedFileKeepsItsExtendedAttributes) {
+  const fs::path target = folder / "answer.csv";
+  std::ofstream(target) << "old\n";
+  if (setxattr(target.c_str(), "user.sprintova", "kept", 4, 0) != 0)
+    GTEST_SKIP() << "no user attributes on this file system";
+  {
+    OutputFile out(target.string(), Placement::Answer);
+    ASSERT_FALSE(out.inPlace());
+    out.Write("new\n");
+    ASSERT_TRUE(out.Commit());
+  }
+  char value[16] = {};
+  ASSERT_EQ(getxattr(target.c_str(), "user.sprintova", value, sizeof value), 4);
+  EXPECT_EQ(std::string(value, 4), "kept");
+  EXPECT_EQ(Contents(target), "new\n");
+}
+
+// A final name whose path is as long as the system takes, save for a few
+// bytes: the temporary name beside it would pass that length as a path.
+TEST_F(OutputFileTest, APathNearTheLongestTakesATemporaryNameToo) {
+  fs::path deep = folder;
+  while (deep.string().size() + 250 < PATH_MAX - 10) {
+    deep /= std::string(200, 'd');
+    fs::create_directory(deep);
+  }
+  const std::size_t rest = PATH_MAX - 10 - deep.string().size();
+  deep /= std::string(rest, 'e');
+  fs::create_directory(deep);
+  const fs::path target = deep / "a.csv";
+  ASSERT_LT(target.string().size(), static_cast<std::size_t>(PATH_MAX));
+  ASSERT_GT((deep / "sprintova-slips-XXXXXX.part").string().size(),
+            static_cast<std::size_t>(PATH_MAX));
+  for (const char* old : {"", "old\n"}) {
+    if (*old != '\0') std::ofstream(target) << old;
+    OutputFile out(target.string(), Placement::Answer);
+    ASSERT_FALSE(out.error()) << *out.error();
+    out.Write("the answer\n");
+    ASSERT_TRUE(out.Commit()) << out.error().value_or("");
+    EXPECT_EQ(Contents(target), "the answer\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(deep), {}), 1);
+  }
 }
 
 TEST_F(OutputFileTest, APictureReplacesALinkAtItsNameAndNeverWritesThroughIt) {

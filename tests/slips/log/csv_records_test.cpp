@@ -34,6 +34,16 @@ const ReadCase kReads[] = {
      "\na,b\n\n1,2\n\r\n\n3,4\n\n",
      {"a", "b"},
      {{"1", "2"}, {"3", "4"}}},
+    // Spaces, tabs and a CR alone are a blank line too, not a record of
+    // one blank cell; a line of blanks that starts with the delimiter is a
+    // record, and one inside quotes part of its cell.
+    {"lines of blanks are skipped",
+     "  \na,b\n \t\n1,2\n\t \r\n \r3,4\n  ",
+     {"a", "b"},
+     {{"1", "2"}, {"3", "4"}}},
+    {"a line of blanks in a log of one column", "a\n \n1\n\t\n", {"a"}, {{"1"}}},
+    {"a line of blanks inside quotes", "a,b\n\"x\n  \ny\",2\n", {"a", "b"},
+     {{"x\n  \ny", "2"}}},
     {"a byte order mark is dropped",
      "\xEF\xBB\xBF"
      "date,et\n1,2\n",
@@ -89,6 +99,8 @@ const MalformedCase kMalformed[] = {
      "1 fields where the header has 2"},
     {"nothing at all", "", 1, "no header row"},
     {"only blank lines", "\n\r\n\n", 1, "no header row"},
+    {"lines of blanks alone", " \n\t\r\n", 1, "no header row"},
+    {"lines of blanks are counted", "a,b\n \n\t\r1\n", 4, "1 fields where the header has 2"},
 };
 
 TEST(ReadCsv, NamesTheLineOfMalformedCsv) {

@@ -1,4 +1,4 @@
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace sprintova::console {
+namespace sprintova::process {
 namespace {
 
 std::string Hex(std::string_view bytes) {
@@ -103,4 +103,4 @@ TEST(Utf8, EncodingReadsBackAsTheSameCharacter) {
 }
 
 }  // namespace
-}  // namespace sprintova::console
+}  // namespace sprintova::process

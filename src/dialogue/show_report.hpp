@@ -6,11 +6,11 @@
 #include "console/console.hpp"
 #include "engine/run_state.hpp"
 
-namespace sprintova::report {
+namespace sprintova::dialogue {
 
 // Clears the screen and draws rows 1 to 22. Leaves the cursor at the start
 // of row 23 with the G-force line's number colour still set.
 void ShowReport(console::Console& console, const engine::TimingPair& pair,
                 const engine::EnteredTimes& enteredTimes, const engine::RunEstimates& estimates);
 
-}  // namespace sprintova::report
+}  // namespace sprintova::dialogue

@@ -1,4 +1,4 @@
-#include "report/show_report.hpp"
+#include "dialogue/show_report.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "support/screen_rows.hpp"
 #include "support/test_backend.hpp"
 
-namespace sprintova::report {
+namespace sprintova::dialogue {
 namespace {
 
 using test_support::RowText;
@@ -158,4 +158,4 @@ TEST(ReportValues, TooWideForTheirTemplateTakeTheOverflowForm) {
 }
 
 }  // namespace
-}  // namespace sprintova::report
+}  // namespace sprintova::dialogue

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 // Writes all of `bytes` to `fd`, going on after a partial or interrupted
 // write and waiting while a non-blocking descriptor is full. False on a
@@ -26,4 +26,4 @@ struct ClosedAtStart {
 // output has lost what is written to it, however well the writes go.
 ClosedAtStart OpenClosedStandardDescriptors();
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -1,8 +1,8 @@
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
 
 #include <cstdint>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 Utf8Character DecodeUtf8(std::string_view bytes) {
   const auto byte = [bytes](std::size_t index) { return static_cast<std::uint8_t>(bytes[index]); };
@@ -48,4 +48,4 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
   }
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -6,7 +6,7 @@
 
 #include <span>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 sigset_t SignalSet(std::span<const int> numbers);
 
@@ -21,4 +21,4 @@ class SignalsHeld {
   sigset_t before_;
 };
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

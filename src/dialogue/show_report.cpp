@@ -1,4 +1,4 @@
-#include "report/show_report.hpp"
+#include "dialogue/show_report.hpp"
 
 #include <iterator>
 #include <string>
@@ -7,7 +7,7 @@
 #include "console/print_number.hpp"
 #include "engine/estimated_ratio.hpp"
 
-namespace sprintova::report {
+namespace sprintova::dialogue {
 
 namespace {
 
@@ -158,4 +158,4 @@ void ShowReport(Console& console, const TimingPair& pair, const EnteredTimes& en
   console::PrintFieldLine(console, "#.##", estimatedRatio);
 }
 
-}  // namespace sprintova::report
+}  // namespace sprintova::dialogue

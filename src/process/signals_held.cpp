@@ -1,8 +1,8 @@
-#include "console/signals_held.hpp"
+#include "process/signals_held.hpp"
 
 #include <pthread.h>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 sigset_t SignalSet(std::span<const int> numbers) {
   sigset_t set;
@@ -17,4 +17,4 @@ SignalsHeld::SignalsHeld(const sigset_t& signals) {
 
 SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 enum class Utf8Reading {
   Character,  // a whole, well-formed character
@@ -35,4 +35,4 @@ constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 
 // Appends the UTF-8 encoding of `codePoint` (which must be a scalar value).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -1,4 +1,4 @@
-#include "console/file_descriptors.hpp"
+#include "process/descriptors.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace sprintova::console {
+namespace sprintova::process {
 namespace {
 
 struct Pipe {
@@ -122,4 +122,4 @@ TEST(StandardDescriptors, EachClosedOneGetsDevNullAndIsNamed) {
 }
 
 }  // namespace
-}  // namespace sprintova::console
+}  // namespace sprintova::process

@@ -1,4 +1,4 @@
-#include "console/file_descriptors.hpp"
+#include "process/descriptors.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-namespace sprintova::console {
+namespace sprintova::process {
 
 namespace {
 
@@ -53,4 +53,4 @@ ClosedAtStart OpenClosedStandardDescriptors() {
   return closed;
 }
 
-}  // namespace sprintova::console
+}  // namespace sprintova::process
