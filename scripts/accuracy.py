@@ -6,8 +6,13 @@ of every err_ column by pair and by class band, beside the racers' rules of
 thumb on the same rows (the 1/4 mile from the 1/8, and the 1/8 from the
 1/4), and the rows whose fit ended at the edge of the model's exponent grid.
 
-    python3 scripts/accuracy.py data/real-slips-more.csv data/real-slips.csv
+    python3 scripts/accuracy.py              # the project's real passes, in data/
+    python3 ../scripts/accuracy.py --brief   # from a build folder: its own program
     python3 scripts/accuracy.py --program build/sprintova-slips -d ';' my-log.csv
+
+Without --program it runs the sprintova-slips of the folder it is started
+in, where there is one (any build folder), else build/sprintova-slips of
+the project, else the one on the PATH.
 
 A pass that an earlier log already holds, with the same times and speeds,
 is counted once. Python 3 and its standard library alone."""
@@ -16,6 +21,7 @@ import argparse
 import csv
 import io
 import os
+import shutil
 import subprocess
 import sys
 
@@ -192,7 +198,7 @@ def error_table(passes):
     return lines
 
 
-def rules_table(passes, to_quarter):
+def rules_table(passes, to_quarter, pairs=PAIRS):
     """The model's error at the far mark beside the rules': the 1/4 mile
     from the 1/8 (1/8 x k) with `to_quarter`, else the 1/8 from the 1/4
     (1/4 / k)."""
@@ -208,7 +214,7 @@ def rules_table(passes, to_quarter):
     def ruled(value, k):
         return value * k if to_quarter else value / k
 
-    for pair in PAIRS:
+    for pair in pairs:
         for name in BANDS:
             et, et_rules = Tally(), [Tally() for _ in ET_RULES]
             mph, mph_rules = Tally(), [Tally() for _ in MPH_RULES]
@@ -261,14 +267,37 @@ def counted(n, one, many):
     return "%d %s" % (n, one if n == 1 else many)
 
 
+def default_program():
+    """The program of the folder the script is started in, of the project's
+    build folder, or of the PATH."""
+    for candidate in (os.path.join(os.getcwd(), "sprintova-slips"),
+                      os.path.join(ROOT, "build", "sprintova-slips")):
+        if os.path.isfile(candidate) and os.access(candidate, os.X_OK):
+            return candidate
+    found = shutil.which("sprintova-slips")
+    if found is None:
+        sys.exit("accuracy.py: no sprintova-slips here, in build/ or on the PATH: "
+                 "build it, or give --program")
+    return found
+
+
+DEFAULT_LOGS = [os.path.join(ROOT, "data", "real-slips-more.csv"),
+                os.path.join(ROOT, "data", "real-slips.csv")]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("logs", nargs="+", metavar="LOG")
-    parser.add_argument("--program", default=os.path.join(ROOT, "build", "sprintova-slips"))
+    parser.add_argument("logs", nargs="*", metavar="LOG",
+                        help="logs of real passes (default: the project's, in data/)")
+    parser.add_argument("--program", help="the sprintova-slips to run")
+    parser.add_argument("--brief", action="store_true",
+                        help="only the time and trap pairs against the racers' rules")
     parser.add_argument("--checks", default="model", choices=["model", "dialogue"])
     parser.add_argument("-d", "--delimiter", default=",")
     parser.add_argument("--track", default="quarter", choices=["quarter", "eighth", "1000"])
     options = parser.parse_args()
+    options.logs = options.logs or DEFAULT_LOGS
+    options.program = options.program or default_program()
     TRACK[0] = options.track
     passes, repeated = collect(options.program, options.logs, options.checks, options.delimiter,
                                options.track)
@@ -279,6 +308,14 @@ def main():
                " (%s counted once)" % counted(repeated, "repeated one", "repeated ones")
                if repeated else "", options.checks),
            ""]
+    if options.brief:
+        out += ["The 1/4 mile from the 1/8 mile time and trap speed (660-660mph) against the "
+                "racers' rules, rule minus measured:", ""]
+        out += rules_table(passes, True, ["660-660mph"])
+        out += ["", "The 1/8 mile from the 1/4 mile time and trap speed (1320-1320mph):", ""]
+        out += rules_table(passes, False, ["1320-1320mph"])
+        print("\n".join(out))
+        return
     out += error_table(passes)
     out += ["", "The racers' rules on the same rows: the 1/4 mile from the 1/8 mile, "
             "rule minus measured."]

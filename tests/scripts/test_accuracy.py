@@ -43,6 +43,18 @@ class ReadmeTable(unittest.TestCase):
                          "the README's accuracy table is stale: run the command in its comment")
 
 
+class AnyFolder(unittest.TestCase):
+    def test_from_a_build_folder_it_runs_that_folders_program_on_the_real_passes(self):
+        # No --program and no log: the program of the folder it is started
+        # in, and the project's real passes.
+        folder = os.path.dirname(os.path.abspath(PROGRAM))
+        done = subprocess.run([sys.executable, SCRIPT, "--brief"], capture_output=True,
+                              text=True, cwd=folder, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, accuracy("--brief", *README_LOGS))
+        self.assertIn("| 660-660mph | 1/4 mile under 7 s |", done.stdout)
+
+
 class AnyLog(unittest.TestCase):
     def write(self, folder, name, text):
         path = os.path.join(folder, name)
