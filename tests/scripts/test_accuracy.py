@@ -14,7 +14,7 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCRIPT = os.path.join(ROOT, "scripts", "accuracy.py")
 README_LOGS = ["data/real-slips-more.csv", "data/real-slips.csv"]
-BEGIN = "<!-- accuracy: python3 scripts/accuracy.py %s -->" % " ".join(README_LOGS)
+BEGIN = "<!-- accuracy: python3 scripts/accuracy.py"
 END = "<!-- /accuracy -->"
 
 
@@ -33,14 +33,35 @@ def table_row(text, starts):
     return [cell.strip() for cell in rows[0].strip("|").split("|")]
 
 
+def quoted_tables(text):
+    """Each table the text quotes, with the arguments of the command in its
+    comment."""
+    tables = []
+    for part in text.split(BEGIN)[1:]:
+        args, _, rest = part.partition("-->")
+        tables.append((args.split(), rest.split(END, 1)[0].strip("\n")))
+    return tables
+
+
 class ReadmeTable(unittest.TestCase):
-    def test_the_readme_holds_what_the_script_makes_today(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
-            text = readme.read()
-        self.assertTrue(BEGIN in text, "the README holds no accuracy table")
-        quoted = text.split(BEGIN, 1)[1].split(END, 1)[0].strip("\n")
-        self.assertEqual(quoted, accuracy(*README_LOGS).strip("\n"),
-                         "the README's accuracy table is stale: run the command in its comment")
+    def test_the_readme_and_the_docs_hold_what_the_script_makes_today(self):
+        pages = ["README.md"] + sorted(os.path.join("doc", name)
+                                       for name in os.listdir(os.path.join(ROOT, "doc"))
+                                       if name.endswith(".md"))
+        found = {}
+        for page in pages:
+            with open(os.path.join(ROOT, page), encoding="utf-8") as source:
+                found[page] = quoted_tables(source.read())
+        self.assertTrue(found["README.md"], "the README holds no accuracy table")
+        self.assertTrue(any(not args for tables in found.values() for args, _ in tables) or
+                        any(args == README_LOGS for tables in found.values()
+                            for args, _ in tables), "no page holds the whole table")
+        for page, tables in found.items():
+            for args, table in tables:
+                with self.subTest(page=page, args=args):
+                    self.assertEqual(table, accuracy(*args).strip("\n"),
+                                     "the accuracy table of %s is stale: run the command in its "
+                                     "comment" % page)
 
 
 class AnyFolder(unittest.TestCase):
