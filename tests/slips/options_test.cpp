@@ -103,6 +103,16 @@ TEST(CommandLine, EveryOptionInItsShortAndLongForm) {
   EXPECT_EQ(line.options->format, OutputFormat::Json);
   EXPECT_EQ(line.options->pair, PairNamed("60-660"));
   EXPECT_EQ(line.options->jobs, 3u);
+  EXPECT_EQ(line.options->track, Track::Quarter);
+  EXPECT_EQ(line.options->units, Units::Imperial);
+
+  const CommandLine slip = Parse({"--pair", "1320-1320mph", "--track", "eighth", "--units",
+                                  "metric"});
+  ASSERT_TRUE(slip.options) << slip.err;
+  EXPECT_EQ(slip.options->pair, PairNamed("1320-1320mph"));
+  EXPECT_EQ(slip.options->track, Track::Eighth);
+  EXPECT_EQ(slip.options->units, Units::Metric);
+  EXPECT_EQ(Parse({"--track=1000"}).options->track, Track::Thousand);
 
   const CommandLine longForms = Parse({"--output=x.csv", "--jobs=1", "--pair=auto", "-",
                                        "--checks=dialogue", "--delimiter=tab", "--quiet"});
@@ -125,6 +135,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"--frobnicate"}, "--frobnicate"},
       {{"--format", "xml"}, "xml"},
       {{"--pair", "60-1000"}, "60-1000"},
+      {{"--pair", "1320mph"}, "1320mph"},
+      {{"--track", "mile"}, "mile"},
+      {{"--track="}, "--track"},
+      {{"--units", "km/h"}, "km/h"},
       {{"-j", "0"}, "--jobs"},
       {{"-j", "many"}, "--jobs: 'many' is not a number"},
       {{"-j", "-3"}, "--jobs: '-3' is not a number"},
