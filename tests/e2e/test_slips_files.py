@@ -102,10 +102,14 @@ class AnswerPlaces(Folder):
             with self.subTest(replacing=answer is not None):
                 if answer is not None:
                     write(target, answer)
+                # LeakSanitizer cannot run under ptrace: the sanitized
+                # build's leak check is left to its other tests.
+                env = dict(os.environ,
+                           ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
                 subprocess.run(["strace", "-f", "-o", trace, "-e",
                                 "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
                                 PROGRAM, "-o", target], input=LOG.encode(), check=True,
-                               capture_output=True, timeout=120)
+                               capture_output=True, timeout=120, env=env)
                 self.assertEqual(read(target), ANSWER)
                 calls = read(trace).decode(errors="replace")
                 made = re.search(r'openat\(\w+, "([^"]*\.part)", ([^,]*),.*\) = (\d+)', calls)

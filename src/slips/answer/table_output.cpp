@@ -29,6 +29,7 @@ constexpr std::size_t kMissWidth = 10;  // "  -0.001 s", " +0.27 mph"
 constexpr std::size_t kMostNames = 3;
 constexpr std::size_t kWidestName = 12;
 constexpr std::size_t kNarrowestName = 8;
+constexpr std::size_t kLeastNameRoom = 4;  // "2024", "York"
 // The narrowest room beside a row's lead in which its note is still worth
 // reading.
 constexpr std::size_t kLeastNoteRoom = 20;
@@ -167,10 +168,17 @@ TableLayout LayTable(const LogLayout& log, std::size_t rows, std::size_t width) 
     const std::size_t each = std::min(kWidestName, (width - fixed - kFiguresWidth) / names);
     std::fill(layout.nameWidths.begin(), layout.nameWidths.end(), each);
   } else {
-    // On a line of their own, leaving room for a note beside them.
+    // On a line of their own, leaving room for a note beside them; on a
+    // terminal too narrow for a few characters of each, without them.
     layout.leadAlone = true;
     const std::size_t room = width > fixed + kLeastNoteRoom ? width - fixed - kLeastNoteRoom : 0;
-    const std::size_t each = std::clamp<std::size_t>(room / names, 1, kWidestName);
+    if (room / names < kLeastNameRoom) {
+      layout.nameColumns.clear();
+      layout.nameWidths.clear();
+      layout.nameHeadings.clear();
+      return layout;
+    }
+    const std::size_t each = std::min(room / names, kWidestName);
     std::fill(layout.nameWidths.begin(), layout.nameWidths.end(), each);
   }
   for (std::size_t n = 0; n < names; ++n)
