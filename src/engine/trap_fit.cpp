@@ -83,11 +83,13 @@ std::size_t FirstStepPast(StepDistances& distances, std::int16_t feet, std::size
   return past;
 }
 
-// The step at or after time `t`, where a search starts.
+// The step at or after time `t`, where a search starts. Only a hint: the
+// search finds the same step from any.
 std::size_t StepNear(Extended t) {
-  if (!(t > 0)) return 1;
-  if (!(t < kLastStep / Extended(10))) return kLastStep;
-  return static_cast<std::size_t>(t * 10) + 1;
+  const float tenths = Store(t * 10);
+  if (!(tenths > 0)) return 1;
+  if (!(tenths < static_cast<float>(kLastStep))) return kLastStep;
+  return static_cast<std::size_t>(tenths) + 1;
 }
 
 }  // namespace
@@ -98,7 +100,7 @@ float TrapSpeedOfModel(const RunModel& model, std::int16_t feet, float guessTime
   // Near the line a run of exponent e covers the trap in about
   // (trap / mark) / e of its time: where the search for the lower end starts.
   const Extended share = Extended(kTrapLength) / feet;
-  const Extended exponent = model.exponent > 0 ? Ext(model.exponent) : 1;
+  const Extended exponent = model.exponent > 0 ? Ext(model.exponent) : Extended(1);
   const std::size_t upper = FirstStepPast(distances, feet, StepNear(Ext(guessTime)));
   if (upper == kNoStep) return 0;
   const std::size_t lower =
@@ -119,7 +121,7 @@ TrapTrial EvaluateTrapTrial(const RunModel& model, const TrapPoint& point, float
   trialModel.exponent = trialExponent;
   trialModel.scale = trial.scale;
   if (std::isfinite(trial.scale)) trial.trapMph = TrapSpeedOfModel(trialModel, point.feet, point.time);
-  trial.trialError = Store(fabsl(Ext(trial.trapMph) - Ext(point.trapMph)));
+  trial.trialError = Store(Abs(Ext(trial.trapMph) - Ext(point.trapMph)));
   return trial;
 }
 

@@ -83,7 +83,7 @@ TEST(CalculateFromTrap, RunPassesTheTimeAndMissesTheTrapByTheFitsError) {
     ASSERT_TRUE(result.usable) << c.time;
     EXPECT_FALSE(result.fitAtGridEdge) << c.time;
     EXPECT_NEAR(result.estimates.*c.timeField, c.time, 0.0015f);
-    EXPECT_EQ(Store(std::fabs(Ext(result.estimates.*c.trapField) - Ext(c.trap))),
+    EXPECT_EQ(Store(Abs(Ext(result.estimates.*c.trapField) - Ext(c.trap))),
               result.model.bestError);
   }
 }
