@@ -228,6 +228,7 @@ void DrawSummary(cairo_t* cr, const SummaryLayout& layout) {
     }
     // The line of no error, over the marks, and the ring round the worst.
     Use(cr, kInk);
+    for (const Label& tag : panel.pairTags) Text(cr, tag);
     cairo_set_line_width(cr, 1.2);
     cairo_move_to(cr, panel.box.left, panel.Y(0));
     cairo_line_to(cr, panel.box.right(), panel.Y(0));
