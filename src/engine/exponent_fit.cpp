@@ -18,14 +18,14 @@ float NextTrialExponent(float trialExponent) {
 namespace {
 
 Extended ScaleThrough(const RampedPoint& ramped, float exponent) {
-  return PointScale(ramped.point.distance, ramped.point.time, ramped.rampFactor, exponent);
+  return PointScale(ramped.point.distance, ramped.time, ramped.rampFactor, exponent);
 }
 
 }  // namespace
 
 RampedPoints WithRampFactors(const RunModel& model, const FitPoints& points) {
-  return {{points.nearPoint, RampFactor(model, points.nearPoint.time)},
-          {points.farPoint, RampFactor(model, points.farPoint.time)}};
+  return {{points.nearPoint, RampFactor(model, points.nearPoint.time), BaseOf(points.nearPoint.time)},
+          {points.farPoint, RampFactor(model, points.farPoint.time), BaseOf(points.farPoint.time)}};
 }
 
 FitTrial EvaluateTrial(const RampedPoints& points, float trialExponent) {
@@ -33,7 +33,7 @@ FitTrial EvaluateTrial(const RampedPoints& points, float trialExponent) {
   trial.trialExponent = trialExponent;
   trial.nearScale = Store(ScaleThrough(points.nearPoint, trialExponent));
   trial.farScale = Store(ScaleThrough(points.farPoint, trialExponent));
-  trial.trialError = Store(fabsl(Ext(trial.farScale) - Ext(trial.nearScale)));
+  trial.trialError = Store(Abs(Ext(trial.farScale) - Ext(trial.nearScale)));
   return trial;
 }
 

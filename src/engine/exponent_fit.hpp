@@ -7,6 +7,7 @@
 
 #include "engine/break_check.hpp"
 #include "engine/extended.hpp"
+#include "engine/power.hpp"
 #include "engine/run_records.hpp"
 #include "engine/timing_pairs.hpp"
 
@@ -33,11 +34,13 @@ inline constexpr float kStartingError = 1000000.0f;
 // decimal grid; the 400th is 1.79901862 and the next sum passes the limit.
 float NextTrialExponent(float trialExponent);
 
-// A fit point with its ramp factor: the factor depends on the time alone, so
-// the search takes it once per point, not once per trial.
+// A fit point with its ramp factor and its time's logarithm: both depend on
+// the time alone, so the search takes them once per point, not once per
+// trial.
 struct RampedPoint {
   FitPoint point;
   Extended rampFactor = 0;
+  PowerBase time;
 };
 
 struct RampedPoints {

@@ -1,15 +1,6 @@
 #include "engine/run_model.hpp"
 
-#include <cmath>
-
 namespace sprintova::engine {
-
-Extended Power(float base, float exponent) {
-  if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
-  if (base == 0) return 0;
-  if (exponent == 1) return Ext(base);
-  return powl(Ext(base), Ext(exponent));
-}
 
 Extended RampFactor(const RunModel& model, float t) {
   return 1 - 1 / (Power(t, model.rampExponent) + Ext(model.rampOffset));
@@ -24,6 +15,11 @@ Extended PointScale(const RunModel& model, std::int16_t distance, float time, fl
 }
 
 Extended PointScale(std::int16_t distance, float time, Extended rampFactor, float exponent) {
+  return PointScale(distance, BaseOf(time), rampFactor, exponent);
+}
+
+Extended PointScale(std::int16_t distance, const PowerBase& time, Extended rampFactor,
+                    float exponent) {
   const Extended power = Power(time, exponent);
   return Extended(distance) / (rampFactor * power);
 }

@@ -67,7 +67,7 @@ inline float AtCrossing(float before, float after, float crossFraction) {
 // acceleration: where it rises over the step this lies below the earlier
 // step's value rather than between the two.
 inline float GForceAtCrossing(float accelBefore, float accel, float crossFraction) {
-  return Store((Ext(accelBefore) - fabsl(Ext(accel) - Ext(accelBefore)) * Ext(crossFraction)) /
+  return Store((Ext(accelBefore) - Abs(Ext(accel) - Ext(accelBefore)) * Ext(crossFraction)) /
                kFeetPerSecondSquaredPerG);
 }
 

@@ -411,11 +411,15 @@ class Limits(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
 
 
+# Rows enough for seconds of work on one worker, so that the meter shows.
+METER_ROWS = 25000
+
+
 def meter_on_terminal(columns=80, env=None, args=()):
     """A log that takes seconds on one worker, the answer to a file and
     standard error on a terminal of `columns`: the status, what the terminal
     showed and the answer."""
-    log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
+    log = "60ft,1320ft\n" + "1.5,10.0\n" * METER_ROWS
     if env is None:  # a terminal that takes escape codes, whatever this one is
         env = dict(os.environ, TERM="xterm-256color")
     status, seen, out, _ = on_terminal(["-j", "1"] + list(args), log.encode(), columns,
@@ -427,11 +431,11 @@ class Progress(unittest.TestCase):
     def test_meter_on_a_terminal_for_a_long_log(self):
         status, text, out = meter_on_terminal()
         self.assertEqual(status, 0)
-        self.assertEqual(len(out.splitlines()), 2501)
-        self.assertIn("/2500 rows", text)
+        self.assertEqual(len(out.splitlines()), METER_ROWS + 1)
+        self.assertIn(f"/{METER_ROWS} rows", text)
         self.assertIn("rows/s", text)
         # The meter is erased before the summary.
-        self.assertIn("\r\x1b[Ksprintova-slips: 2500 rows read: 2500 estimated", text)
+        self.assertIn(f"\r\x1b[Ksprintova-slips: {METER_ROWS} rows read: {METER_ROWS} estimated", text)
 
     def test_no_drawing_of_the_meter_wraps_at_50_columns(self):
         status, seen, _ = meter_on_terminal(50)
@@ -444,9 +448,9 @@ class Progress(unittest.TestCase):
     def test_no_escape_codes_at_a_dumb_terminal(self):
         status, seen, _ = meter_on_terminal(env=dict(os.environ, TERM="dumb"))
         self.assertEqual(status, 0)
-        self.assertIn("/2500 rows", seen)
+        self.assertIn(f"/{METER_ROWS} rows", seen)
         self.assertNotIn("\x1b", seen)
-        self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", seen)
+        self.assertIn(f"sprintova-slips: {METER_ROWS} rows read: {METER_ROWS} estimated", seen)
 
     def test_quiet_shows_neither_meter_nor_account(self):
         status, seen, _ = meter_on_terminal(args=["-q"])

@@ -1,6 +1,7 @@
 #pragma once
-// EXPECT_NEAR compares in double, so a long double argument silently loses
-// exactly the digits that make it extended. This comparison stays extended.
+// EXPECT_NEAR compares in double, so an extended argument silently loses
+// exactly the digits that make it extended. This comparison stays extended,
+// in this machine's long double, which holds every extended value.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,14 @@
 #include <iomanip>
 #include <sstream>
 
+#include "extended_bits.hpp"
+
 namespace sprintova::engine {
 
 inline testing::AssertionResult ExtendedNear(const char* actualText, const char* expectedText,
-                                             const char* toleranceText, long double actual,
+                                             const char* toleranceText, Extended extended,
                                              long double expected, long double tolerance) {
+  const long double actual = AsLongDouble(extended);
   const long double difference = fabsl(actual - expected);
   if (difference <= tolerance) return testing::AssertionSuccess();
   std::ostringstream message;

@@ -27,7 +27,7 @@ constexpr PowerCase kPowerCases[] = {
 
 TEST(Power, HasItsThreeCases) {
   for (const PowerCase& c : kPowerCases) {
-    EXPECT_EQ(Power(c.base, c.exponent), c.want) << c.name;
+    EXPECT_EQ(AsLongDouble(Power(c.base, c.exponent)), c.want) << c.name;
   }
 }
 
@@ -54,7 +54,7 @@ TEST(ModelDistance, IsZeroAtRestForAPositiveExponent) {
   RunModel model;
   model.exponent = 1.464003f;
   model.scale = 49.66832f;
-  EXPECT_EQ(ModelDistance(model, 0.0f), 0.0L);
+  EXPECT_EQ(AsLongDouble(ModelDistance(model, 0.0f)), 0.0L);
 }
 
 TEST(ModelDistance, StartsAtAThirdOfTheScaleForExponentZero) {
@@ -67,7 +67,7 @@ TEST(ModelDistance, StartsAtAThirdOfTheScaleForExponentZero) {
 TEST(PointScale, PassesTheModelThroughThePoint) {
   RunModel model;
   model.exponent = 1.5f;
-  model.scale = static_cast<float>(PointScale(model, 1320, 10.0f, model.exponent));
+  model.scale = Store(PointScale(model, 1320, 10.0f, model.exponent));
   EXPECT_EXTENDED_NEAR(ModelDistance(model, 10.0f), 1320.0L, 1e-4L);
 }
 

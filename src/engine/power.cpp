@@ -1,0 +1,415 @@
+#include "engine/power.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "engine/run_stages.hpp"
+
+// How the power is worked out, and why it is the nearest extended value.
+//
+// For a base x = (1 + M 2^-23) 2^e (M a 23-bit whole number) and an exponent
+// y, x^y = 2^t with t = y log2 x = y (e + log2 m). Every quantity below is a
+// fixed-point fraction of N words (wide_fraction.hpp), with unit
+// u = 2^(-64 N); each product and quotient truncates once, by less than 1 u.
+// The fast path has N = 2 (u = 2^-128), the fallback N = 4 (u = 2^-256).
+//
+// Constants. ln 2 and log2 e - 1 are written out to 256 bits, truncated:
+// errors below 1 u. 1/(2k+1) is truncated: below 1 u. c_k = (ln 2)^k / k!
+// comes from c_(k-1) x ln 2 / k: error below (2 + 0.7 x 3) / k + 1 <= 3 u.
+//
+// Logarithm. With c = 1 + j/64 for the top 6 bits j of M, ln m = ln c +
+// 2 atanh z, z = (m - c) / (m + c) < 2^-7, a quotient of two whole numbers.
+// 2 atanh z = 2 z (1 + w/3 + ... + w^K/(2K+1)) with w = z^2 < 2^-14, summed
+// from the inside out; the first term left out is below 2^-7 w^(K+1), under
+// 1 u for K = 9 (N = 2) and K = 18 (N = 4). Tracing each truncation (z and
+// w below 1.02 u, the inner sum below 2.01 u, w times it below 1.35 u) gives
+// 2 atanh z within 7 u. ln c is the sum of j such terms, ln((64+i)/(63+i)) =
+// 2 atanh(1/(127+2i)): within 63 x 7 = 441 u, so ln m is within 448 u, and
+// log2 m = ln m + ln m x (log2 e - 1) within 448 x 1.443 + 2 < 2^10 u = E_L.
+// log2 x = e + log2 m keeps it: its whole part is exact, and for e < 0 the
+// fraction of -log2 x is 1 - log2 m, exact.
+//
+// Exponent. |y| = Y 2^s with a 24-bit Y; |t| = Y (whole + fraction) 2^s is
+// formed exactly and shifted, truncating once: |t| is within
+// |y| E_L + 1 u <= 2^max(0, s + 24) E_L + 1 u = E_t. With t = n + f, f in
+// [0, 1), f is within E_t too. The results at the edges of the range (t
+// beyond 2^15 in size, n >= 16384 or below the least subnormal) are settled
+// before any of this.
+//
+// Exponential. f = j1/64 + j2/4096 + r, split exactly, r < 2^-12, and
+// 2^f = 2^(j1/64) 2^(j2/4096) 2^r. 2^r - 1 = sum of c_k r^k for k = 1..K,
+// from the inside out: each inner sum stays within 4.07 u, the result within
+// 1.07 u, and the first term left out, below (r ln 2)^(K+1)/(K+1)!, is under
+// 1 u for K = 8 (N = 2) and K = 16 (N = 4): within 3 u. The tables hold
+// 2^(j/4096) - 1 and 2^(j/64) - 1, each entry the product of the previous
+// one and the first, (1 + a)(1 + b) - 1 = a + b + ab truncated once; their
+// first entries are 2^r - 1 at r = 2^-12 and 2^-6 (the latter with K = 15 and
+// 26 terms): within 3 u. An entry's error is the previous one's times at
+// most 1.0002 (fine) or 1.011 (coarse), plus 3 x 1.011 + 1 u or 3 x 2 + 1 u:
+// the fine table is within 260 u < 2^9 u, the coarse one within 630 u <
+// 2^10 u. Their product is within 2^10 x 1.011 + 2^9 x 2 + 1 < 2060 u, and
+// with 2^r, within 2060 x 1.0002 + 7 < 2^12 u. An error d in f moves 2^f (< 2)
+// by at most 2 x ln 2 x d (1 + 2^-100) < 1.4 d. So the computed 2^f - 1 is
+// within E = 2^12 + 2 E_t units of the true one.
+//
+// Rounding test. 2^f is rounded to 64 significant bits (fewer below 2^-16382,
+// where the result is subnormal): the fraction bits beyond the kept ones,
+// `rest`, are compared with half a unit of the last kept bit. If they differ
+// by more than E, the true 2^f lies on the same side of that midpoint as the
+// computed one, and the other midpoints are half a unit away, so both round
+// alike. If not, the fallback first looks for an exact power: x^y is a
+// dyadic rational only when x = w^(2^k) 2^(e 2^k) for y = a / 2^k (a odd,
+// and w an odd whole number), and then it is w^a 2^(e a), which ExactPower
+// forms in integers and rounds, ties to even. Every other power is
+// irrational or not dyadic, so it lies strictly between two midpoints, and
+// the fallback works it out again with N = 4, where E is 2^128 times smaller.
+// What that still cannot decide (a power within about 2^-240 of a midpoint,
+// of which no pair the tests or the full runs tried came near) is rounded as
+// the fallback computed it.
+
+namespace sprintova::engine {
+namespace {
+
+// ln 2 and log2 e - 1, truncated to 256 bits.
+constexpr std::array<std::uint64_t, 4> kLn2 = {
+    0xB17217F7D1CF79ABull, 0xC9E3B39803F2F6AFull, 0x40F343267298B62Dull, 0x8A0D175B8BAAFA2Bull};
+constexpr std::array<std::uint64_t, 4> kLog2eMinus1 = {
+    0x71547652B82FE177ull, 0x7D0FFDA0D23A7D11ull, 0xD6AEF551BAD2B4B1ull, 0x164A2CD9A342648Full};
+
+// How many terms each series takes at each width.
+template <std::size_t N>
+struct SeriesTerms;
+template <>
+struct SeriesTerms<2> {
+  static constexpr int kAtanh = 9, kExp = 8, kExpCoarse = 15;
+};
+template <>
+struct SeriesTerms<4> {
+  static constexpr int kAtanh = 18, kExp = 16, kExpCoarse = 26;
+};
+
+constexpr int kMaxTerms = 26;
+
+template <std::size_t N>
+struct Tables {
+  Fraction<N> log2eMinus1;
+  std::array<Fraction<N>, kMaxTerms + 1> expCoefficient;    // [k] = (ln 2)^k / k!
+  std::array<Fraction<N>, kMaxTerms + 1> atanhCoefficient;  // [k] = 1 / (2k + 1)
+  std::array<Fraction<N>, 64> lnStep;                       // [j] = ln(1 + j/64)
+  std::array<Fraction<N>, 64> coarse;                       // [j] = 2^(j/64) - 1
+  std::array<Fraction<N>, 64> fine;                         // [j] = 2^(j/4096) - 1
+};
+
+// 2^r - 1 for r <= 2^-6, with `terms` terms.
+template <std::size_t N>
+Fraction<N> TwoToTheMinusOne(const Tables<N>& tables, const Fraction<N>& r, int terms) {
+  Fraction<N> sum = tables.expCoefficient[static_cast<std::size_t>(terms)];
+  for (int k = terms - 1; k >= 1; --k)
+    sum = tables.expCoefficient[static_cast<std::size_t>(k)] + r * sum;
+  return r * sum;
+}
+
+// 2 atanh(a / b) = ln((b + a) / (b - a)), for a / b < 2^-7.
+template <std::size_t N>
+Fraction<N> TwiceAtanh(const Tables<N>& tables, std::uint64_t a, std::uint64_t b) {
+  const Fraction<N> z = Quotient<N>(a, b);
+  const Fraction<N> w = z * z;
+  constexpr int kTerms = SeriesTerms<N>::kAtanh;
+  Fraction<N> sum = tables.atanhCoefficient[kTerms];
+  for (int k = kTerms - 1; k >= 1; --k)
+    sum = tables.atanhCoefficient[static_cast<std::size_t>(k)] + w * sum;
+  const Fraction<N> once = z + z * (w * sum);
+  return once + once;
+}
+
+template <std::size_t N>
+Tables<N> MakeTables() {
+  Tables<N> t;
+  const Fraction<N> ln2 = Leading<N>(kLn2);
+  t.log2eMinus1 = Leading<N>(kLog2eMinus1);
+  t.expCoefficient[1] = ln2;
+  for (std::size_t k = 2; k <= kMaxTerms; ++k)
+    t.expCoefficient[k] = (t.expCoefficient[k - 1] * ln2) / k;
+  for (std::size_t k = 1; k <= kMaxTerms; ++k) t.atanhCoefficient[k] = Quotient<N>(1, 2 * k + 1);
+  for (std::size_t j = 1; j < 64; ++j)
+    t.lnStep[j] = t.lnStep[j - 1] + TwiceAtanh(t, 1, 127 + 2 * j);
+  t.fine[1] = TwoToTheMinusOne(t, Bit<N>(11), SeriesTerms<N>::kExp);
+  t.coarse[1] = TwoToTheMinusOne(t, Bit<N>(5), SeriesTerms<N>::kExpCoarse);
+  for (std::size_t j = 2; j < 64; ++j) {
+    t.fine[j] = OnePlusProduct(t.fine[j - 1], t.fine[1]);
+    t.coarse[j] = OnePlusProduct(t.coarse[j - 1], t.coarse[1]);
+  }
+  return t;
+}
+
+template <std::size_t N>
+const Tables<N>& TablesOf() {
+  static const Tables<N> tables = MakeTables<N>();
+  return tables;
+}
+
+// A finite single other than 0 as (1 + fraction / 2^23) 2^exponent.
+struct Unpacked {
+  std::uint32_t fraction;  // 23 bits
+  int exponent;
+};
+
+Unpacked Unpack(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const int field = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint32_t fraction = bits & 0x7FFFFF;
+  if (field != 0) return {fraction, field - 127};
+  // Subnormal: shift the leading bit up to the hidden place.
+  const int shift = std::countl_zero(fraction) - 8;
+  fraction = (fraction << shift) & 0x7FFFFF;
+  return {fraction, -126 - shift};
+}
+
+template <std::size_t N>
+struct Logarithm {
+  bool negative = false;
+  std::uint32_t whole = 0;
+  Fraction<N> fraction;
+};
+
+template <std::size_t N>
+Logarithm<N> Log2(float base) {
+  const Tables<N>& tables = TablesOf<N>();
+  const Unpacked x = Unpack(base);
+  const std::uint32_t j = x.fraction >> 17;
+  const std::uint64_t above = x.fraction & 0x1FFFF;                          // (m - c) 2^23
+  const std::uint64_t sum = (std::uint64_t{1} << 24) + x.fraction + (j << 17);  // (m + c) 2^23
+  const Fraction<N> ln = tables.lnStep[j] + TwiceAtanh(tables, above, sum);
+  const Fraction<N> log2m = ln + ln * tables.log2eMinus1;
+  Logarithm<N> log;
+  if (x.exponent >= 0) {
+    log.whole = static_cast<std::uint32_t>(x.exponent);
+    log.fraction = log2m;
+  } else if (log2m.IsZero()) {
+    log.negative = true;
+    log.whole = static_cast<std::uint32_t>(-x.exponent);
+  } else {
+    log.negative = true;
+    log.whole = static_cast<std::uint32_t>(-x.exponent - 1);
+    log.fraction = OneMinus(log2m);
+  }
+  return log;
+}
+
+Extended Infinity() { return Ext(std::numeric_limits<float>::infinity()); }
+
+// The power from the base's logarithm; nothing when the rounding test
+// cannot decide at this width and `decide` is false.
+template <std::size_t N>
+std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
+  const auto bits = std::bit_cast<std::uint32_t>(exponent);
+  const bool negative = log.negative != ((bits >> 31) != 0);
+  const Unpacked y = Unpack(exponent);
+  const std::uint64_t ySignificand = std::uint64_t{1} << 23 | y.fraction;
+  const int yShift = y.exponent - 23;
+
+  // |t| = ySignificand (whole + fraction) 2^yShift, as a whole part and a
+  // fraction; beyond 2^15 the power is far outside the extended range.
+  Mixed<N> t = TimesWhole(log.fraction, ySignificand);
+  t.whole += ySignificand * log.whole;
+  constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 15;
+  if (yShift >= 0) {
+    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? Extended(0) : Infinity();
+    for (int i = 0; i < yShift; ++i) {
+      t.whole = t.whole << 1 | t.fraction.words[0] >> 63;
+      t.fraction = t.fraction + t.fraction;
+    }
+  } else {
+    for (int left = -yShift; left > 0;) {
+      const int step = left < 63 ? left : 63;
+      // Shift the whole part and the words right by `step`, truncating.
+      std::uint64_t carried = t.whole;
+      t.whole >>= step;
+      for (std::size_t i = 0; i < N; ++i) {
+        const std::uint64_t word = t.fraction.words[i];
+        t.fraction.words[i] = word >> step | carried << (64 - step);
+        carried = word;
+      }
+      left -= step;
+    }
+    if (t.whole >= kTooLarge) return negative ? Extended(0) : Infinity();
+  }
+
+  // t = n + f.
+  long n = static_cast<long>(t.whole);
+  Fraction<N> f = t.fraction;
+  if (negative) {
+    n = -n;
+    if (!f.IsZero()) {
+      n -= 1;
+      f = OneMinus(f);
+    }
+  }
+  constexpr long kMaxTop = 16383, kLeastUlp = -16382 - 63;
+  if (n > kMaxTop) return Infinity();
+  if (n < kLeastUlp) return Extended(0);
+
+  // E_t and E, in units of the last word (see above).
+  constexpr std::uint64_t kLogError = 1u << 10, kExpError = 1u << 12;
+  const int yTop = y.exponent + 1;  // |y| < 2^yTop
+  // |t| < 2^15 and |log2 x| >= 2^-24 keep yTop below 40.
+  const int yScale = yTop < 0 ? 0 : (yTop > 40 ? 40 : yTop);
+  const std::uint64_t tError = (kLogError << yScale) + 1;
+  const std::uint64_t error = kExpError + 2 * tError;
+
+  const Tables<N>& tables = TablesOf<N>();
+  const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
+  const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
+  const Fraction<N> r = BitsFrom(f, 12);
+  const Fraction<N> power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]),
+                                           TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp));
+
+  // Keep 63 fraction bits, fewer for a subnormal result.
+  const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
+  const Fraction<N> rest = BitsFrom(power, kept);
+  const Fraction<N> half = Bit<N>(kept);
+  if (!decide && Within(rest, half, error)) return std::nullopt;
+  const std::uint64_t top = kept == 0 ? 0 : power.words[0] >> (64 - kept);
+  if (half < rest) {
+    // Rounding up with every kept bit set carries to 2^(n+1).
+    if (top == (std::uint64_t{1} << kept) - 1)
+      return n + 1 > kMaxTop ? Infinity() : ExtendedOf(1, static_cast<int>(n + 1));
+    return ExtendedOf((std::uint64_t{1} << kept | top) + 1, static_cast<int>(n - kept));
+  }
+  return ExtendedOf(std::uint64_t{1} << kept | top, static_cast<int>(n - kept));
+}
+
+// The whole square root of `value`, if it has one.
+std::optional<std::uint64_t> ExactSquareRoot(std::uint64_t value) {
+  std::uint64_t root = 0;
+  for (std::uint64_t bit = std::uint64_t{1} << 31; bit != 0; bit >>= 1)
+    if ((root + bit) * (root + bit) <= value) root += bit;
+  if (root * root != value) return std::nullopt;
+  return root;
+}
+
+// x^y when it is a dyadic rational of at most 66 bits (the only powers that
+// can be exactly a midpoint between two extended values, see above), exactly
+// rounded; nothing otherwise. For x > 0 and y > 0, both finite.
+std::optional<Extended> ExactPower(float x, float y) {
+  const Unpacked ux = Unpack(x), uy = Unpack(y);
+  std::uint64_t odd = std::uint64_t{1} << 23 | ux.fraction;
+  int e = ux.exponent - 23;
+  e += std::countr_zero(odd);
+  odd >>= std::countr_zero(odd);
+  std::uint64_t a = std::uint64_t{1} << 23 | uy.fraction;
+  int k = 23 - uy.exponent;  // y = a / 2^k
+  k -= std::countr_zero(a);
+  a >>= std::countr_zero(a);
+  if (k < 0) {
+    if (-k > 7 || a << -k > 128) return std::nullopt;  // 3^129 is far beyond 66 bits
+    a <<= -k;
+    k = 0;
+  }
+  if (k > 3 && odd != 1) return std::nullopt;  // 3^16 is the least odd 16th power
+  if (k > 30) return std::nullopt;
+  const int rootOf = 1 << k;
+  if (e % rootOf != 0) return std::nullopt;
+  std::uint64_t w = odd;
+  for (int i = 0; i < k && w != 1; ++i) {
+    const std::optional<std::uint64_t> root = ExactSquareRoot(w);
+    if (!root) return std::nullopt;
+    w = *root;
+  }
+  const long scale = static_cast<long>(e / rootOf) * static_cast<long>(a);
+  WideWord p = 1;
+  constexpr WideWord kTooWide = WideWord{1} << 66;
+  for (std::uint64_t i = 0; i < a && w != 1; ++i) {
+    p *= w;
+    if (p >= kTooWide) return std::nullopt;
+  }
+  // Round p 2^scale to 64 bits, ties to even.
+  int shift = 0;
+  while (p >> (64 + shift) != 0) ++shift;
+  WideWord kept = p >> shift;
+  if (shift > 0) {
+    const WideWord rest = p & ((WideWord{1} << shift) - 1), half = WideWord{1} << (shift - 1);
+    if (rest > half || (rest == half && (kept & 1) != 0)) kept += 1;
+  }
+  const long exponent = scale + shift;
+  if (exponent + 128 > 16383 || exponent < -16382) return std::nullopt;
+  if (kept >> 64 != 0) return ExtendedOf(std::uint64_t{1} << 63, static_cast<int>(exponent + 1));
+  return ExtendedOf(static_cast<std::uint64_t>(kept), static_cast<int>(exponent));
+}
+
+template <std::size_t N>
+PowerBase BaseWithLog(float base, const Logarithm<N>& log) {
+  return {base, log.negative, log.whole, log.fraction};
+}
+
+constexpr std::size_t kSteps = 2000;
+
+std::array<PowerBase, kSteps + 1> MakeStepBases() {
+  std::array<PowerBase, kSteps + 1> bases{};
+  for (std::size_t i = 1; i <= kSteps; ++i) bases[i] = BaseWithLog(StepTime(i), Log2<2>(StepTime(i)));
+  return bases;
+}
+
+// The step whose time i / 10 this base may be, from its bits alone; 0 when
+// it is none.
+std::size_t StepGuess(float base) {
+  const auto bits = std::bit_cast<std::uint32_t>(base);
+  const int field = static_cast<int>((bits >> 23) & 0xFF);
+  if ((bits >> 31) != 0 || field < 127 - 4 || field > 127 + 7) return 0;  // outside 0.06..256
+  const std::uint64_t tenfold = (std::uint64_t{1} << 23 | (bits & 0x7FFFFF)) * 10;
+  const int shift = 150 - field;  // base x 10 = tenfold / 2^shift
+  const std::uint64_t nearest = (tenfold + (std::uint64_t{1} << (shift - 1))) >> shift;
+  return nearest <= kSteps ? static_cast<std::size_t>(nearest) : 0;
+}
+
+}  // namespace
+
+PowerBase BaseOf(float base) {
+  if (!(base > 0) || !std::isfinite(base)) return {base, false, 0, {}};
+  static const std::array<PowerBase, kSteps + 1> steps = MakeStepBases();
+  const std::size_t step = StepGuess(base);
+  if (step != 0 && std::bit_cast<std::uint32_t>(steps[step].base) == std::bit_cast<std::uint32_t>(base))
+    return steps[step];
+  return BaseWithLog(base, Log2<2>(base));
+}
+
+namespace {
+
+// The powers whose value is known without a logarithm.
+std::optional<Extended> KnownPower(float x, float exponent) {
+  if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
+  if (std::isnan(x) || std::isnan(exponent) || x < 0)
+    return Ext(std::numeric_limits<float>::quiet_NaN());
+  if (x == 0) return exponent > 0 ? Extended(0) : Infinity();
+  if (x == 1) return 1;
+  if (exponent == 1) return Ext(x);
+  if (std::isinf(x)) return exponent > 0 ? Infinity() : Extended(0);
+  if (std::isinf(exponent)) return (x > 1) == (exponent > 0) ? Infinity() : Extended(0);
+  return std::nullopt;
+}
+
+Extended PowerOfBase(const PowerBase& base, float exponent) {
+  const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
+  if (const std::optional<Extended> power = PowerOfLog(log, exponent, false)) return *power;
+  if (exponent > 0)
+    if (const std::optional<Extended> power = ExactPower(base.base, exponent)) return *power;
+  return *PowerOfLog(Log2<4>(base.base), exponent, true);
+}
+
+}  // namespace
+
+Extended Power(const PowerBase& base, float exponent) {
+  if (const std::optional<Extended> power = KnownPower(base.base, exponent)) return *power;
+  return PowerOfBase(base, exponent);
+}
+
+Extended Power(float base, float exponent) {
+  if (const std::optional<Extended> power = KnownPower(base, exponent)) return *power;
+  return PowerOfBase(BaseOf(base), exponent);
+}
+
+}  // namespace sprintova::engine
