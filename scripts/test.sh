@@ -15,13 +15,13 @@ ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure --no-tests=error -j
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$SPRINTOVA_ROOT/tests/lsan.supp
-sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF \
+sprintova_build build-sanitize -DSPRINTOVA_SANITIZE=ON -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WEB=OFF \
   -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build-sanitize" --output-on-failure --no-tests=error -j"$jobs"
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 sprintova_build build-clang -DCMAKE_CXX_COMPILER=clang++ -DSPRINTOVA_TESTS=ON \
-  -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+  -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WEB=OFF -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build-clang" --output-on-failure --no-tests=error -j"$jobs" -L unit
 
 # ThreadSanitizer on the row workers: only what it needs, the slips' unit
@@ -29,7 +29,7 @@ ctest --test-dir "$SPRINTOVA_ROOT/build-clang" --output-on-failure --no-tests=er
 # tests/tsan.supp says why the races it suppresses are none of ours.
 export TSAN_OPTIONS="halt_on_error=1 suppressions=$SPRINTOVA_ROOT/tests/tsan.supp"
 sprintova_build build-tsan --target slips_tests --target sprintova-slips -DSPRINTOVA_TSAN=ON \
-  -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WERROR=ON
+  -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=OFF -DSPRINTOVA_WEB=OFF -DSPRINTOVA_WERROR=ON
 "$SPRINTOVA_ROOT/build-tsan/tests/slips_tests"
 python3 "$SPRINTOVA_ROOT/tests/e2e/test_slips_threads.py" "$SPRINTOVA_ROOT/build-tsan/sprintova-slips"
 unset TSAN_OPTIONS
