@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: once in a plain build and once with
 # AddressSanitizer and UndefinedBehaviorSanitizer; then the unit tests once
 # more built with clang, so that code only g++ accepts is caught; then the
-# slips' threads under ThreadSanitizer. Warnings are errors in all four.
+# slips' threads under ThreadSanitizer. Warnings are errors in all four. The
+# plain build alone makes the web page, tested in headless chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
@@ -11,6 +12,11 @@ jobs=$(nproc)
 # start.sh may have configured build/ without tests: ask for them every time.
 sprintova_build build -DSPRINTOVA_TESTS=ON -DSPRINTOVA_BENCHMARKS=ON -DSPRINTOVA_WERROR=ON
 ctest --test-dir "$SPRINTOVA_ROOT/build" --output-on-failure --no-tests=error -j"$jobs"
+# The web page in headless chromium, held against the program just built;
+# Debian's python3 has Debian's selenium where another python3 comes first.
+python_with_selenium=python3
+python3 -c 'import selenium' 2>/dev/null || python_with_selenium=/usr/bin/python3
+"$python_with_selenium" "$SPRINTOVA_ROOT/tests/web/test_page.py" "$SPRINTOVA_ROOT/build"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -28,8 +28,8 @@
     return e;
   }
 
-  function table(caption, header, rows) {
-    const t = element('table');
+  function table(caption, header, rows, className) {
+    const t = element('table', null, className);
     t.append(element('caption', caption));
     const head = element('tr');
     for (const h of header) {
@@ -43,6 +43,7 @@
       row.forEach((cell, i) => {
         const td = element(i === 0 ? 'th' : 'td', cell);
         if (i === 0) td.scope = 'row';
+        td.dataset.label = header[i];
         tr.append(td);
       });
       t.append(tr);
@@ -242,7 +243,8 @@
     const holder = $('log-table');
     holder.replaceChildren();
     const t = table('The answer', ['Row', ...shownColumns.map((c) => c.replace(/^est_/, ''))],
-      records.map((record, i) => [String(i + 1), ...shownColumns.map((c) => (record[c] === undefined ? '' : String(record[c])))]));
+      records.map((record, i) => [String(i + 1), ...shownColumns.map((c) => (record[c] === undefined ? '' : String(record[c])))]),
+      'rows');
     for (const tr of t.querySelectorAll('tr')) if (tr.lastChild.tagName === 'TD') tr.lastChild.className = 'note';
     holder.append(t);
     $('log-shown').textContent = rows > kRowsShown
