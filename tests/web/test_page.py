@@ -16,7 +16,6 @@ import functools
 import http.server
 import io
 import os
-import random
 import shutil
 import subprocess
 import sys
@@ -25,6 +24,8 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import slips_world  # noqa: E402  (the slips' end-to-end fixtures)
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
@@ -42,15 +43,7 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dat
 # The most the page may weigh: every file it loads.
 MOST_PAGE_BYTES = 1024 * 1024
 
-MIXED_LOG = (
-    "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
-    "2024-04-06,Santa Pod,1.50,,,,,10.00,,worked example\r\n"
-    '2024-04-06,Santa Pod,2.10,5.95,9.21,77.4,11.9,14.31,96.9,"all increments, lane 2"\r\n'
-    '2024-04-07,York,0.98,,6.0,,,12,,"ratio 2,\r\n60 ft too quick"\r\n'
-    "2024-04-07,York,,,,,10.875,12.8692,106.56,1000 ft and 1/4 only\r\n"
-    "2024-04-08,Avon,1.8x,,,,,13,,typo\r\n"
-    '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n'
-)
+MIXED_LOG = slips_world.MIXED_LOG
 
 # pair, first, second, checks: estimated, refused by each window and check,
 # and times that are no numbers.
@@ -89,20 +82,6 @@ def one_run(pair, first, second, checks):
     _, out, _ = program(["--pair", pair, "--checks", checks], log.encode())
     header, row = list(csv.reader(io.StringIO(out.decode())))
     return dict(zip(header, row))
-
-
-def passes(rows, seed=26):
-    """A log of `rows` plausible passes."""
-    dice = random.Random(seed)
-    lines = ["date,60ft,330ft,1/8,1/8 mph,1000ft,ET,mph\n"]
-    for n in range(rows):
-        sixty = dice.uniform(1.3, 2.5)
-        quarter = sixty * dice.uniform(5.6, 6.4)
-        eighth = quarter / dice.uniform(1.52, 1.6)
-        lines.append("2024-05-%02d,%.3f,%.3f,%.3f,%.2f,%.3f,%.3f,%.2f\n" % (
-            n % 28 + 1, sixty, sixty * 2.75, eighth, 700 / eighth, quarter * 0.83, quarter,
-            1380 / quarter))
-    return "".join(lines)
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -423,7 +402,7 @@ class PageTest(unittest.TestCase):
         measured["one calculation in the browser (ms)"] = round(per_call, 3)
         measured["one calculation of sprintova-slips, one thread (ms)"] = round(native_ms, 3)
         measured["browser / native"] = round(per_call / native_ms, 2)
-        seconds = self.answer_log(self.write("season.csv", passes(20000)), format="csv",
+        seconds = self.answer_log(self.write("season.csv", slips_world.passes(20000)), format="csv",
                                   pair="auto", checks="dialogue", delimiter=",")
         measured["20,000 rows in the worker (rows/s)"] = round(20000 / seconds)
         loaded = [f for f in os.listdir(PAGE) if f != "sprintova.mjs"]
