@@ -28,7 +28,7 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
   const FitPoints points = FitPointsOf(pair, times);
   auto run = std::make_unique<SimulatedRun>();
   const Calculation result =
-      Calculate(pair, times, RunModel{}, RunEstimates{}, *run, kNoBreakCheck);
+      Calculate(pair, times, RunEstimates{}, *run, kNoBreakCheck);
 
   std::vector<PowerCall> calls;
   for (float e = kFirstTrialExponent; e <= kTrialExponentLimit; e = NextTrialExponent(e)) {

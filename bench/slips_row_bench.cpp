@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "slips/answer_text.hpp"
-#include "slips/columns.hpp"
-#include "slips/csv_records.hpp"
-#include "slips/row_estimate.hpp"
+#include "slips/answer/answer_text.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/log/csv_records.hpp"
+#include "slips/rows/row_estimate.hpp"
 
 namespace {
 

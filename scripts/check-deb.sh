@@ -38,6 +38,7 @@ printf 'date,60ft,1320ft\n2024-05-04,1.50,10.00\n' | in_root sprintova-slips - |
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db >/dev/null
 in_root env MANPAGER=cat man sprintova | grep -q 'estimate a whole drag-strip run'
 in_root env MANPAGER=cat man sprintova-slips | grep -q 'EXIT STATUS'
+in_root grep -q 'MIT License' /usr/share/doc/sprintova/copyright
 for page in index.html sprintova.mjs sprintova-engine.js service-worker.js; do
   in_root test -s "/usr/share/sprintova/web/$page"
 done

@@ -7,7 +7,7 @@ set -euo pipefail
 # Debian (debootstrap --variant=minbase): .ci/run checks that on a fresh root.
 sprintova_packages=(g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
                     libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev file
-                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev
+                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev strace
                     emscripten nodejs chromium chromium-driver python3-selenium)
 
 sprintova_install_missing() {
@@ -39,6 +39,17 @@ sprintova_build() {
   cmake -S "$SPRINTOVA_ROOT" -B "$SPRINTOVA_ROOT/$dir" "$@" >/dev/null
   cmake --build "$SPRINTOVA_ROOT/$dir" -j"$(nproc)" "${target[@]}"
   echo "$dir: configured and built in $((SECONDS - start)) s on $(nproc) processors" >&2
+}
+
+# Configures and builds one of the builds that CMakePresets.json names
+# (plain, sanitize, clang, thread), in its own folder:
+#   sprintova_build_preset NAME
+sprintova_build_preset() {
+  local preset=$1
+  local start=$SECONDS
+  (cd "$SPRINTOVA_ROOT" && cmake --preset "$preset" >/dev/null &&
+    cmake --build --preset "$preset" -j"$(nproc)")
+  echo "$preset: configured and built in $((SECONDS - start)) s on $(nproc) processors" >&2
 }
 
 SPRINTOVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)

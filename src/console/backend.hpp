@@ -62,6 +62,9 @@ class Backend {
   // reason but a reader that went away; the program then ends as at the end
   // of its keys, and says so.
   virtual std::optional<std::string> OutputFailure() const { return std::nullopt; }
+  // Why the keys could not be read, once a read has failed: no end of the
+  // keys, though the program ends as at one.
+  virtual std::optional<std::string> InputFailure() const { return std::nullopt; }
 };
 
 }  // namespace sprintova::console

@@ -21,10 +21,9 @@ bool RunCalculation(console::Console& console, ProgramState& state,
     console.RunBreak();
   };
   const engine::Calculation result = engine::Calculate(
-      pair, state.enteredTimes, state.runModel, state.runEstimates, state.simulatedRun, checkBreak);
+      pair, state.enteredTimes, state.runEstimates, state.simulatedRun, checkBreak);
   if (!result.usable) return false;
   announce();
-  state.runModel = result.model;
   state.runEstimates = result.estimates;
   return true;
 }

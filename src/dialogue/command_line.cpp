@@ -2,11 +2,9 @@
 
 #include <string_view>
 
-#include "console/argument_refusal.hpp"
+#include <string>
 
-#ifndef SPRINTOVA_VERSION
-#error "SPRINTOVA_VERSION must name the project's version"
-#endif
+#include "process/messages.hpp"
 
 namespace sprintova::dialogue {
 
@@ -38,8 +36,8 @@ constexpr std::string_view kHelp =
 
 CommandLine Refused(std::string_view argument) {
   CommandLine line;
-  line.err = console::ArgumentRefusal("sprintova", argument);
-  line.status = kBadUsage;
+  line.err = process::ArgumentRefusal(argument);
+  line.status = process::kExitUsage;
   return line;
 }
 
@@ -56,7 +54,9 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
   if (line.run) return line;
   // Every argument is known: the first says what to answer.
   const std::string_view first = argv[1];
-  line.out = first == "--version" ? "sprintova " SPRINTOVA_VERSION "\n" : std::string(kHelp);
+  line.out = first == "--version" ? std::string(process::ProgramName()) + " " +
+                                        std::string(process::ProgramVersion()) + "\n"
+                                  : std::string(kHelp);
   return line;
 }
 

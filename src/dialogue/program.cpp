@@ -9,17 +9,14 @@
 #include "dialogue/menu.hpp"
 #include "dialogue/time_entry.hpp"
 #include "dialogue/title_screen.hpp"
-#include "report/show_report.hpp"
+#include "process/messages.hpp"
+#include "dialogue/show_report.hpp"
 
 namespace sprintova::dialogue {
 
 // The stepped run alone is four arrays of 2001 singles: keep it off the stack.
 std::unique_ptr<ProgramState> StartingState() {
-  auto state = std::make_unique<ProgramState>();
-  state->versionText = "1.6";
-  state->runModel.rampExponent = engine::kRampExponent;
-  state->runModel.rampOffset = engine::kRampOffset;
-  return state;
+  return std::make_unique<ProgramState>();
 }
 
 void RunCycle(console::Console& console, ProgramState& state) {
@@ -37,13 +34,13 @@ void RunCycle(console::Console& console, ProgramState& state) {
     ShowRejection(console);
     return;
   }
-  report::ShowReport(console, *pair, state.enteredTimes, state.runEstimates);
+  ShowReport(console, *pair, state.enteredTimes, state.runEstimates);
   if (!AskAgain(console, state)) console.EndProgram();
 }
 
 void RunProgram(console::Console& console) {
   const std::unique_ptr<ProgramState> state = StartingState();
-  ShowTitleScreen(console, state->versionText, SPRINTOVA_CONTACT_ADDRESS);
+  ShowTitleScreen(console, process::ShortProgramVersion(), SPRINTOVA_CONTACT_ADDRESS);
   for (;;) RunCycle(console, *state);
 }
 

@@ -9,8 +9,7 @@
 
 namespace sprintova::dialogue {
 
-// The state as the program starts: the version text and the ramp constants
-// set, every time and figure 0.
+// The state as the program starts: every time and figure 0.
 std::unique_ptr<ProgramState> StartingState();
 
 // One pass of the main loop, from the menu to the "Again" question. Returns

@@ -10,13 +10,11 @@
 namespace sprintova::dialogue {
 
 struct ProgramState {
-  console::Text versionText;
   // -1 at every menu entry until a number 0..4 is read.
   std::int16_t inputChoice = -1;
   // Never cleared: a time that the current choice does not ask for keeps
   // the value typed in an earlier cycle.
   engine::EnteredTimes enteredTimes;
-  engine::RunModel runModel;
   engine::SimulatedRun simulatedRun;
   engine::RunEstimates runEstimates;
   console::Text againAnswer;

@@ -12,10 +12,9 @@ bool PositiveFinite(float time) { return std::isfinite(time) && time > 0; }
 
 }  // namespace
 
-Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
-                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck) {
-  Calculation result;
-  result.model = constants;
+Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunEstimates& start,
+                      SimulatedRun& run, BreakCheck breakCheck) {
+  Calculation result;  // its model holds the ramp constants, and nothing fitted yet
   result.estimates = start;
   // A time of 0 would divide by zero, and a negative time would call for a
   // power of a negative number: such a pair is refused before the fit. A

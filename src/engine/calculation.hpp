@@ -23,11 +23,11 @@ struct Calculation {
   EstimateSet written;  // the figures whose marks the run passed
 };
 
-// `constants` gives the ramp constants; the figures start from `start`, and
-// those whose marks the run does not pass keep their values there. `run` is
-// the stepped run, overwritten. `breakCheck` is called in every pass of the
-// fit and the run.
-Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunModel& constants,
-                      const RunEstimates& start, SimulatedRun& run, BreakCheck breakCheck);
+// The model is fitted afresh from the ramp constants. The figures start from
+// `start`, and those whose marks the run does not pass keep their values
+// there. `run` is the stepped run, overwritten. `breakCheck` is called in
+// every pass of the fit and the run.
+Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunEstimates& start,
+                      SimulatedRun& run, BreakCheck breakCheck);
 
 }  // namespace sprintova::engine

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
 
 namespace sprintova::plot {
 
@@ -88,8 +88,8 @@ short Advance(char32_t codePoint, bool bold) {
 // The first character of `text` (not empty) and its length in bytes; a
 // byte that begins no character counts as one, as wide as the widest.
 std::pair<char32_t, std::size_t> FirstCharacter(std::string_view text) {
-  const console::Utf8Character character = console::DecodeUtf8(text);
-  if (character.reading != console::Utf8Reading::Character) return {U'\uFFFD', 1};
+  const process::Utf8Character character = process::DecodeUtf8(text);
+  if (character.reading != process::Utf8Reading::Character) return {U'\uFFFD', 1};
   return {character.codePoint, character.length};
 }
 

@@ -3,26 +3,21 @@
 #include <sched.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <thread>
 #include <vector>
 
-#include "console/argument_refusal.hpp"
-#include "slips/columns.hpp"
-#include "slips/pair_choice.hpp"
+#include "process/messages.hpp"
+#include "slips/log/columns.hpp"
 #include "slips/quote_text.hpp"
-
-#ifndef SPRINTOVA_VERSION
-#error "SPRINTOVA_VERSION must name the project's version"
-#endif
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 
 namespace {
-
-constexpr const char* kProgram = "sprintova-slips";
 
 constexpr const char* kDescription =
     "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
@@ -56,12 +51,56 @@ std::optional<char> DelimiterNamed(std::string_view text) {
   return c;
 }
 
-// The first argument that the command line did not take: an unknown
-// option, or a second FILE.
+// The arguments that the command line did not take (an unknown option, or
+// a second FILE), less the "--" that ends the options, which the parser
+// leaves among them although it has obeyed it.
+std::vector<std::string> LeftOver(std::vector<std::string> remaining) {
+  if (const auto mark = std::find(remaining.begin(), remaining.end(), "--");
+      mark != remaining.end())
+    remaining.erase(mark);
+  return remaining;
+}
+
 std::string_view FirstLeftOver(const std::vector<std::string>& remaining) {
   for (const std::string& argument : remaining)
     if (argument.size() > 1 && argument[0] == '-') return argument;
   return remaining.front();
+}
+
+// The arguments, with "--NAME=" of an option that takes a value given as
+// "--NAME" and an empty value: left as it is, the parser would take the
+// next argument as the value, and `--output=$OUT` with OUT unset would
+// write the answer over the log named after it.
+std::vector<std::string> WithEmptyValuesKept(int argc, const char* const* argv,
+                                             const CLI::App& app) {
+  std::vector<std::string> arguments;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--") optionsEnded = true;
+    const CLI::Option* option =
+        !optionsEnded && argument.starts_with("--") && argument.ends_with('=') &&
+                argument.find('=') == argument.size() - 1
+            ? app.get_option_no_throw(std::string(argument.substr(0, argument.size() - 1)))
+            : nullptr;
+    if (option != nullptr && option->get_type_size() != 0) {
+      arguments.emplace_back(argument.substr(0, argument.size() - 1));
+      arguments.emplace_back();
+    } else {
+      arguments.emplace_back(argument);
+    }
+  }
+  return arguments;
+}
+
+// A count of jobs: a number in range, and anything else named as no number
+// rather than as a number out of range.
+std::string JobsRefusal(const std::string& text) {
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+  if (!digits) return process::QuotedArgument(text) + " is not a number";
+  return CLI::Range(1u, kMostJobs)(text);
 }
 
 // An empty path names no file: a script whose variable was never set must
@@ -100,7 +139,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   for (const engine::TimingPair* candidate : AutoPairOrder())
     pairNames.push_back(PairName(*candidate));
 
-  CLI::App app(kDescription, kProgram);
+  CLI::App app(kDescription, std::string(process::ProgramName()));
   app.footer(kFooter);
   app.formatter(std::make_shared<HelpLayout>());
   app.get_formatter()->column_width(28);
@@ -128,7 +167,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->check(
           [](const std::string& text) {
             return DelimiterNamed(text) ? ""
-                                        : console::QuotedArgument(text) +
+                                        : process::QuotedArgument(text) +
                                               " is no delimiter: give a punctuation character, "
                                               "a space, tab or \\t";
           },
@@ -143,16 +182,18 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
       ->option_text("svg|png");
   app.add_option("-j,--jobs", options.jobs,
                  "worker threads (default: all " + std::to_string(defaultJobs) + " processors)")
-      ->check(CLI::Range(1u, kMostJobs))
+      ->check(CLI::Validator(JobsRefusal, "N"))
       ->option_text("N");
   bool listColumns = false;
   app.add_flag("--columns", listColumns, "the recognised columns' names, and end");
-  app.set_version_flag("--version", std::string(kProgram) + " " + SPRINTOVA_VERSION,
+  app.set_version_flag("--version", std::string(process::ProgramName()) + " " + std::string(process::ProgramVersion()),
                        "the version, on one line");
 
   CommandLine result;
   try {
-    app.parse(argc, argv);
+    std::vector<std::string> arguments = WithEmptyValuesKept(argc, argv, app);
+    std::reverse(arguments.begin(), arguments.end());  // as the parser takes them
+    app.parse(arguments);
   } catch (const CLI::CallForHelp&) {
     result.out = app.help();
     return result;
@@ -161,12 +202,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     return result;
   } catch (const CLI::ParseError& error) {
     result.status = kExitError;
-    result.err = console::UsageRefusal(kProgram, error.what());
+    result.err = process::UsageRefusal(error.what());
     return result;
   }
-  if (const std::vector<std::string> left = app.remaining(); !left.empty()) {
+  if (const std::vector<std::string> left = LeftOver(app.remaining()); !left.empty()) {
     result.status = kExitError;
-    result.err = console::ArgumentRefusal(kProgram, FirstLeftOver(left));
+    result.err = process::ArgumentRefusal(FirstLeftOver(left));
     return result;
   }
   if (listColumns) {

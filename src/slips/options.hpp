@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "engine/timing_pairs.hpp"
+#include "process/messages.hpp"
 #include "plot/painter.hpp"
-#include "slips/pair_checks.hpp"
+#include "slips/rows/pair_checks.hpp"
 
 namespace sprintova::slips {
 
@@ -49,10 +50,9 @@ struct Options {
 
 // Either options to run with, or an end: the help or version text for
 // standard output (status 0), or a message for standard error (status 2).
-struct CommandLine {
+// Without options, the program does not run: it answers.
+struct CommandLine : process::CommandLineAnswer {
   std::optional<Options> options;
-  int status = 0;
-  std::string out, err;
 };
 
 // `defaultJobs` is what --jobs is when not given: the processors this

@@ -1,6 +1,7 @@
 #include "slips/quote_text.hpp"
 
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
+#include "process/visible_text.hpp"
 
 namespace sprintova::slips {
 
@@ -11,8 +12,8 @@ constexpr std::size_t kLongestQuote = 40;
 // The length of the UTF-8 character that starts `text`, or 0 when it is no
 // whole, well-formed character.
 std::size_t CharacterLength(std::string_view text) {
-  const console::Utf8Character character = console::DecodeUtf8(text);
-  return character.reading == console::Utf8Reading::Character ? character.length : 0;
+  const process::Utf8Character character = process::DecodeUtf8(text);
+  return character.reading == process::Utf8Reading::Character ? character.length : 0;
 }
 
 }  // namespace
@@ -49,14 +50,9 @@ std::string QuoteForMessage(std::string_view text) {
   std::size_t kept = text.size();
   if (kept > kLongestQuote) {
     kept = kLongestQuote;
-    while (kept > 0 && console::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
+    while (kept > 0 && process::IsUtf8Continuation(static_cast<unsigned char>(text[kept]))) --kept;
   }
-  std::string quoted = "\"";
-  for (char c : text.substr(0, kept)) {
-    const auto byte = static_cast<unsigned char>(c);
-    quoted += byte < 0x20 || byte == 0x7F ? '?' : c;
-  }
-  quoted += '"';
+  std::string quoted = "\"" + process::VisibleText(text.substr(0, kept)) + "\"";
   if (kept < text.size()) quoted += "...";
   return quoted;
 }

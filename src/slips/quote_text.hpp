@@ -10,8 +10,9 @@
 
 namespace sprintova::slips {
 
-// `text` in double quotes, control bytes shown as '?', and cut after 40
-// bytes (never inside a UTF-8 sequence) with "..." after the closing quote.
+// `text` in double quotes, shown by the one rule of process::VisibleText,
+// and cut after 40 bytes (never inside a UTF-8 sequence) with "..." after
+// the closing quote.
 std::string QuoteForMessage(std::string_view text);
 
 // "1 row", "2 rows": a count and the word it takes.

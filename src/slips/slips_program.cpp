@@ -11,32 +11,33 @@
 #include <vector>
 
 #include "engine/run_records.hpp"
-#include "slips/answer_text.hpp"
-#include "slips/columns.hpp"
-#include "slips/picture_files.hpp"
-#include "slips/row_estimate.hpp"
-#include "slips/row_picture.hpp"
-#include "slips/row_scheduler.hpp"
-#include "slips/standard_streams.hpp"
-#include "slips/summary.hpp"
-#include "slips/summary_picture.hpp"
+#include "process/messages.hpp"
+#include "process/visible_text.hpp"
+#include "slips/answer/answer_text.hpp"
+#include "slips/answer/standard_streams.hpp"
+#include "slips/answer/summary.hpp"
+#include "slips/files/picture_files.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/pictures/log_errors.hpp"
+#include "slips/pictures/row_picture.hpp"
+#include "slips/rows/row_estimate.hpp"
+#include "slips/rows/row_scheduler.hpp"
 
 namespace sprintova::slips {
 
 namespace {
 
-constexpr std::string_view kProgram = "sprintova-slips";
-
-// A message on standard error: one line after the program's name, written
-// in pieces so that even a run out of memory can still say so.
+// A message on standard error: one line after the program's name, its
+// names and values shown by the one rule, written in pieces so that even a
+// run out of memory can still say so (that message needs no escapes).
 class Messages {
  public:
   explicit Messages(const std::function<void(std::string_view)>& write) : write_(write) {}
 
   void Tell(std::string_view message) const {
-    write_(kProgram);
+    write_(process::ProgramName());
     write_(": ");
-    write_(message);
+    write_(process::NeedsEscapes(message) ? process::VisibleText(message) : message);
     write_("\n");
   }
 
@@ -210,7 +211,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .openOutput =
               [&] {
                 return std::make_unique<OutputFile>(options.output, Placement::Answer,
-                                                    standardOutputClosed);
+                                                    standardOutputClosed,
+                                                    IdentityOf(input.descriptor()));
               },
           .standardError =
               [](std::string_view text) {

@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "plot/painter.hpp"
-#include "slips/log_input.hpp"
+#include "slips/answer/progress.hpp"
+#include "slips/files/output_file.hpp"
+#include "slips/log/log_input.hpp"
 #include "slips/options.hpp"
-#include "slips/output_file.hpp"
-#include "slips/progress.hpp"
 
 namespace sprintova::slips {
 

@@ -46,15 +46,16 @@
 #include <string>
 #include <string_view>
 
-#include "console/utf8.hpp"
-#include "terminal/break_signal.hpp"
+#include "process/messages.hpp"
+#include "process/signals.hpp"
+#include "process/utf8.hpp"
 #include "terminal/colours.hpp"
 #include "terminal/cp437.hpp"
 #include "terminal/final_screen.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/terminfo_keys.hpp"
 #include "terminal/locale.hpp"
-#include "terminal/signals.hpp"
+#include "terminal/terminal_lease.hpp"
 
 // Last, and without its function-like macros, which would clash with
 // member functions of the standard library (erase, clear, move, timeout).
@@ -132,7 +133,8 @@ using Clock = std::chrono::steady_clock;
 
 class CursesTerminal final : public Backend {
  public:
-  CursesTerminal(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8) {}
+  CursesTerminal(std::unique_ptr<TerminalLease> lease, SCREEN* screen, bool utf8)
+      : lease_(std::move(lease)), screen_(screen), utf8_(utf8) {}
   ~CursesTerminal() override;
 
   void Start();
@@ -140,7 +142,7 @@ class CursesTerminal final : public Backend {
   void Show(const CellGrid& cells, CursorView cursor) override;
   std::optional<KeyText> PollKey(std::chrono::milliseconds wait) override;
   InputState Input() const override { return ended_ ? InputState::Ended : InputState::Open; }
-  bool TakeBreak() override { return TakeBreakSignal(); }
+  bool TakeBreak() override { return terminal::TakeBreak(); }
   void FlushKeys() override;
   void Bell() override;
   void ShortPause() override;
@@ -171,6 +173,7 @@ class CursesTerminal final : public Backend {
   std::string FinalText() const;
   void PublishFinalText();
 
+  std::unique_ptr<TerminalLease> lease_;
   SCREEN* screen_;
   bool utf8_;
   bool alternateScreen_ = false;
@@ -187,7 +190,6 @@ class CursesTerminal final : public Backend {
   KeySequences sequences_;
   std::string typed_;  // bytes read from the terminal, not yet taken as keys
   std::optional<Clock::time_point> unfinishedSince_;  // when typed_ began to end in half a key
-  int wakeRead_ = -1;
 
   CellGrid cells_{};  // the model as last given
   CursorView cursor_{};
@@ -207,9 +209,7 @@ void CursesTerminal::Start() {
   SetUpColours();
   SetUpGlyphs();
   SetUpKeys();
-  wakeRead_ = OpenWakePipe();
   PrepareRescue();
-  ArmTerminalRestore();
   Resize();
 }
 
@@ -275,7 +275,7 @@ void CursesTerminal::SetUpGlyphs() {
     if (!printable) codePoint = U'?';
     glyph_[byte] = static_cast<wchar_t>(codePoint);
     glyphText_[byte].clear();
-    console::AppendUtf8(glyphText_[byte], codePoint);
+    process::AppendUtf8(glyphText_[byte], codePoint);
   }
 }
 
@@ -291,12 +291,11 @@ void CursesTerminal::SetUpKeys() {
 void CursesTerminal::PrepareRescue() {
   std::string leave = resetAttributes_ + WithoutPadding(Capability("cnorm")) +
                       WithoutPadding(Capability("rmkx")) + WithoutPadding(Capability("rmcup"));
-  PrepareLeaveSequence(leave);
   enterTerminal_ = WithoutPadding(Capability("smcup")) + WithoutPadding(Capability("smkx"));
   // The description's reset, then shape 0, which asks for the terminal's own
   // default: many descriptions reset to a steady block (xterm's among them),
   // whatever shape the user gave their terminal.
-  PrepareCursorShapeReset(WithoutPadding(Capability("Se")) + Parameterised(cursorShapeFormat_, 0));
+  lease_->Open(leave, WithoutPadding(Capability("Se")) + Parameterised(cursorShapeFormat_, 0));
   PublishFinalText();
 }
 
@@ -337,7 +336,7 @@ std::string CursesTerminal::ShowCursor(CursorView cursor) {
     } else if (!cursorShapeFormat_.empty()) {
       // Underline for overwrite and a block for insert, as the PC shows them.
       shape = Parameterised(cursorShapeFormat_, cursor.shape == CursorShape::Insert ? 1 : 3);
-      NoteCursorShapeChanged();
+      lease_->CursorShapeChanged();
       curs_set(1);
     } else if (cursor.shape == CursorShape::Insert) {
       if (curs_set(2) == ERR) curs_set(1);
@@ -365,7 +364,7 @@ void CursesTerminal::DrawNotice() {
 }
 
 void CursesTerminal::Draw() {
-  EndSignalsHeld held;
+  process::EndSignalsHeld held;
   if (tooSmall_) {
     if (fullRedraw_) DrawNotice();
     fullRedraw_ = false;
@@ -401,7 +400,7 @@ void CursesTerminal::Show(const CellGrid& cells, CursorView cursor) {
 }
 
 void CursesTerminal::Bell() {
-  EndSignalsHeld held;
+  process::EndSignalsHeld held;
   beep();
 }
 
@@ -429,7 +428,7 @@ std::string CursesTerminal::FinalText() const {
 }
 
 void CursesTerminal::PublishFinalText() {
-  PublishFinalScreen(FinalText());
+  lease_->SetFinalScreen(FinalText());
 }
 
 // ---------------------------------------------------------------------------
@@ -504,12 +503,13 @@ std::optional<KeyText> CursesTerminal::PollKey(std::chrono::milliseconds wait) {
       if (unfinishedSince_ && EscapeDelayOver()) continue;  // the half key stands as it is
       return std::nullopt;
     }
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, timeout);
+    const int wakeRead = lease_->WakeRead();
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    int ready = poll(watched, wakeRead >= 0 ? 2 : 1, timeout);
     if (ready < 0 && errno != EINTR && errno != EAGAIN) ended_ = true;  // no way left to wait
-    bool woken = ready < 0 || (wakeRead_ >= 0 && (watched[1].revents & POLLIN));
+    bool woken = ready < 0 || (wakeRead >= 0 && (watched[1].revents & POLLIN));
     if (woken) {  // a break, a continue or a resize: the caller looks
-      if (wakeRead_ >= 0) DrainWakePipe(wakeRead_);
+      if (wakeRead >= 0) process::DrainWakePipe(wakeRead);
       HandleEvents();
       return std::nullopt;
     }
@@ -534,7 +534,7 @@ void CursesTerminal::HandleEvents() {
 // still believes in the screen it drew; both are brought back in line.
 void CursesTerminal::ReturnFromShell() {
   {
-    EndSignalsHeld held;
+    process::EndSignalsHeld held;
     WriteToTerminal(enterTerminal_);
     // The shell left plain attributes and a visible cursor; ncurses is told
     // so by a change it has to send out in full.
@@ -549,7 +549,7 @@ void CursesTerminal::ReturnFromShell() {
 // the modes again, and the whole screen drawn from the model.
 void CursesTerminal::Resume() {
   {
-    EndSignalsHeld held;
+    process::EndSignalsHeld held;
     reset_prog_mode();
   }
   Resize();
@@ -558,7 +558,7 @@ void CursesTerminal::Resume() {
 void CursesTerminal::Resize() {
   winsize size{};
   {
-    EndSignalsHeld held;
+    process::EndSignalsHeld held;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
       resize_term(size.ws_row, size.ws_col);  // resizeterm would queue a KEY_RESIZE as well
   }
@@ -569,20 +569,11 @@ void CursesTerminal::Resize() {
   Draw();
 }
 
+// The lease, a member, then puts the signals back and closes the pipe.
 CursesTerminal::~CursesTerminal() {
-  {
-    EndSignalsHeld held;
-    if (ClaimTerminalRestore()) {
-      endwin();
-      WriteCursorShapeReset();
-      WriteToTerminal(FinalText());
-      PutTerminalModesBack();
-    }
-    DisarmTerminalRestore();
-    delscreen(screen_);
-  }
-  UninstallTerminalSignals();
-  CloseWakePipe(wakeRead_);
+  lease_->HandBack([] { endwin(); }, FinalText());
+  process::EndSignalsHeld held;
+  delscreen(screen_);
 }
 
 // Said once, before the first screen: the person at a terminal whose type
@@ -591,10 +582,9 @@ void SayTerminalTypeUnknown(const char* type) {
   std::string what = type == nullptr || *type == '\0'
                          ? std::string("TERM is not set")
                          : "TERM=" + std::string(type) + " has no terminfo entry here";
-  std::string message = "sprintova: " + what +
-                        ", so the screens come as plain text. Set TERM to the type of your "
-                        "terminal, such as xterm-256color.\n";
-  std::fputs(message.c_str(), stderr);
+  process::Say(what +
+               ", so the screens come as plain text. Set TERM to the type of your "
+               "terminal, such as xterm-256color.");
 }
 
 }  // namespace
@@ -618,22 +608,19 @@ std::unique_ptr<Backend> OpenCursesTerminal() {
   del_curterm(cur_term);
   if (!addressable) return nullptr;
 
-  SaveTerminalModes();
   std::string startLocale = std::setlocale(LC_CTYPE, nullptr);
   bool utf8 = ChooseUtf8Locale();
 
   // Ours first, so that ncurses leaves these signals alone.
-  InstallBreakSignal();
-  InstallTerminalSignals();
+  auto lease = std::make_unique<TerminalLease>();
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen != nullptr) {
-    auto terminal = std::make_unique<CursesTerminal>(screen, utf8);
+    auto terminal = std::make_unique<CursesTerminal>(std::move(lease), screen, utf8);
     terminal->Start();
     return terminal;
   }
-  UninstallTerminalSignals();
-  PutTerminalModesBack();
+  lease.reset();
   std::setlocale(LC_CTYPE, startLocale.c_str());
   return nullptr;
 }

@@ -6,12 +6,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
-#include "console/file_descriptors.hpp"
-#include "terminal/break_signal.hpp"
-#include "terminal/signals.hpp"
+#include "process/descriptors.hpp"
+#include "process/signals.hpp"
+#include "process/utf8.hpp"
+#include "terminal/cp437.hpp"
 
 namespace sprintova::terminal {
 
@@ -23,6 +27,12 @@ using console::InputState;
 using console::IsBlank;
 using console::KeyText;
 
+namespace {
+
+constexpr int kBreak[] = {SIGINT};
+
+}  // namespace
+
 KeySource KeySourceOf(int fd) {
   if (isatty(fd) != 1) return KeySource::File;
   termios modes{};
@@ -32,29 +42,53 @@ KeySource KeySourceOf(int fd) {
 
 HeadlessBackend::HeadlessBackend(int inputFd, int outputFd, KeySource keys, bool outputClosed)
     : inputFd_(inputFd), outputFd_(outputFd), keys_(keys), outputClosed_(outputClosed) {
-  // A reader that has gone away shows as a failed write, which ends the
-  // program in good order, rather than as a signal that kills it.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGPIPE, &ignore, nullptr);
-  wakeRead_ = OpenWakePipe();
-  InstallBreakSignal();
+  wakeRead_ = process::OpenWakePipe();
+  process::React(kBreak, process::Reaction::Note);
 }
 
-HeadlessBackend::~HeadlessBackend() { CloseWakePipe(wakeRead_); }
+HeadlessBackend::~HeadlessBackend() {
+  process::ReactAsBefore(kBreak);
+  process::CloseWakePipe(wakeRead_);
+}
+
+namespace {
+
+// Each byte of a cell as UTF-8 of the glyph the screen shows for it: ASCII
+// as itself, control bytes and 127..255 as code page 437 draws them, so
+// that what is written is always UTF-8 with no control byte in it.
+struct Glyphs {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+  Glyphs() {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string text;
+      process::AppendUtf8(text, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      text.copy(bytes[byte].data(), text.size());
+      length[byte] = static_cast<std::uint8_t>(text.size());
+    }
+  }
+};
+
+// A cell of byte 0 shows as a blank too.
+bool ShowsBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
+
+}  // namespace
 
 // Written once per finished screen, so it is built in place: each row up to
 // its last character that is not a blank, then its line feed.
 std::string ScreenText(const CellGrid& cells) {
+  static const Glyphs glyphs;
   constexpr std::string_view kScreenEnd = "\f\n";
-  std::string text(cells.size() * (console::kColumns + 1) + kScreenEnd.size(), '\0');
+  constexpr std::size_t kLongestGlyph = 3;  // code page 437 lies in the first plane
+  std::string text(cells.size() * (console::kColumns * kLongestGlyph + 1) + kScreenEnd.size(), '\0');
   char* out = text.data();
   for (const CellRow& row : cells) {
     std::size_t length = row.size();
-    while (length > 0 && row[length - 1].ch == ' ') --length;
-    for (std::size_t column = 0; column < length; ++column)
-      *out++ = static_cast<char>(row[column].ch);
+    while (length > 0 && ShowsBlank(row[length - 1])) --length;
+    for (std::size_t column = 0; column < length; ++column) {
+      const std::uint8_t byte = row[column].ch;
+      out = std::copy_n(glyphs.bytes[byte].data(), glyphs.length[byte], out);
+    }
     *out++ = '\n';
   }
   out += kScreenEnd.copy(out, kScreenEnd.size());
@@ -66,7 +100,7 @@ void HeadlessBackend::WriteScreen(const CellGrid& cells) {
   written_ = cells;
   if (outputLost_) return;
   if (outputClosed_) return LoseOutput("standard output is closed");
-  if (console::WriteAll(outputFd_, ScreenText(cells))) return;
+  if (process::WriteAll(outputFd_, ScreenText(cells))) return;
   // Nobody reads any more: no failure of the program's.
   LoseOutput(errno == EPIPE ? std::nullopt : std::optional<std::string>(std::strerror(errno)));
 }
@@ -100,7 +134,7 @@ bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
   int ready = poll(watched, wakeRead_ >= 0 ? 2 : 1, static_cast<int>(wait.count()));
   if (ready <= 0) return false;  // timed out, or interrupted by a signal
   if (wakeRead_ >= 0 && (watched[1].revents & POLLIN)) {
-    DrainWakePipe(wakeRead_);  // a break: the console takes it next
+    process::DrainWakePipe(wakeRead_);  // a break: the console takes it next
     return false;
   }
   // As many bytes as a terminal's line may hold: a line comes in one read.
@@ -108,6 +142,9 @@ bool HeadlessBackend::FillBuffer(std::chrono::milliseconds wait) {
   ssize_t count = read(inputFd_, buffer, sizeof buffer);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (count <= 0) {
+    // A failed read is no end of the keys, but for a terminal that has
+    // gone away (EIO), which is what its end looks like.
+    if (count < 0 && !(errno == EIO && KeysFromTerminal())) inputFailure_ = std::strerror(errno);
     ended_ = true;
     return false;
   }
@@ -150,7 +187,7 @@ InputState HeadlessBackend::Input() const {
   return ended_ && pending_.empty() ? InputState::Ended : InputState::Open;
 }
 
-bool HeadlessBackend::TakeBreak() { return TakeBreakSignal(); }
+bool HeadlessBackend::TakeBreak() { return process::TakeSignal(SIGINT); }
 
 // Keys typed ahead in a script are its answers, not stray presses: only the
 // bytes already read are dropped.

@@ -48,6 +48,7 @@ class HeadlessBackend final : public console::Backend {
   void ScreenCleared(const console::CellGrid& before) override;
   void ProgramEnding(const console::CellGrid& last, console::CursorView cursor) override;
   std::optional<std::string> OutputFailure() const override { return outputFailure_; }
+  std::optional<std::string> InputFailure() const override { return inputFailure_; }
 
  private:
   bool FillBuffer(std::chrono::milliseconds wait);
@@ -68,9 +69,11 @@ class HeadlessBackend final : public console::Backend {
   bool lastKeyEndedLine_ = true;
   bool outputLost_ = false;  // nothing more is written
   std::optional<std::string> outputFailure_;
+  std::optional<std::string> inputFailure_;
 };
 
-// The text that the headless backend writes for one screen.
+// The text that the headless backend writes for one screen: each cell as
+// the UTF-8 of the glyph it shows.
 std::string ScreenText(const console::CellGrid& cells);
 
 }  // namespace sprintova::terminal

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "console/utf8.hpp"
+#include "process/utf8.hpp"
 #include "terminal/alt_keys.hpp"
 #include "terminal/cp437.hpp"
 #include "terminal/sequence_keys.hpp"
@@ -47,13 +47,13 @@ struct Character {
 // that what follows is read afresh.
 Character DecodeCharacter(std::string_view bytes, bool utf8, bool complete) {
   if (!utf8) return {KeyReading::Key, 1, Byte(bytes, 0)};
-  const console::Utf8Character character = console::DecodeUtf8(bytes);
+  const process::Utf8Character character = process::DecodeUtf8(bytes);
   switch (character.reading) {
-    case console::Utf8Reading::Character:
+    case process::Utf8Reading::Character:
       return {KeyReading::Key, character.length, character.codePoint};
-    case console::Utf8Reading::Cut:
+    case process::Utf8Reading::Cut:
       return {complete ? KeyReading::NotAKey : KeyReading::Unfinished, character.length};
-    case console::Utf8Reading::Malformed:
+    case process::Utf8Reading::Malformed:
       break;
   }
   return {KeyReading::NotAKey, character.length};

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprintova::console {
 namespace {
@@ -47,21 +46,40 @@ TEST(LeadingDigitsOf, CutsTheExactValueAtSeventeenDigits) {
   }
 }
 
-// The C library prints a single's exact value when asked for enough digits
-// (the longest expansion has 112 significant digits).
-LeadingDigits PrintedExactly(float value) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%.120e", std::fabs(static_cast<double>(value)));
+// The exact value worked out by hand, as on paper, a decimal digit at a
+// time: m x 2^e is m doubled e times, or for e below 0 m times 5 taken -e
+// times, with the point moved -e places. Neither wide integers nor the C
+// library's printing, which the code under test relies on.
+LeadingDigits WorkedOutByHand(float value) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu;
+  std::uint32_t mantissa = bits & 0x7FFFFFu;
+  int exponent = -149;
+  if ((bits >> 23) != 0) {
+    mantissa |= 0x800000u;
+    exponent = static_cast<int>(bits >> 23) - 150;
+  }
+  std::vector<int> digits;  // the lowest first
+  for (; mantissa != 0; mantissa /= 10) digits.push_back(static_cast<int>(mantissa % 10));
+  const auto times = [&digits](int factor) {
+    int carry = 0;
+    for (int& digit : digits) {
+      const int product = digit * factor + carry;
+      digit = product % 10;
+      carry = product / 10;
+    }
+    for (; carry != 0; carry /= 10) digits.push_back(carry % 10);
+  };
+  for (int k = 0; k < std::abs(exponent); ++k) times(exponent > 0 ? 2 : 5);
   LeadingDigits lead;
-  int count = 0;
-  const char* c = text;
-  for (; *c != 'e'; ++c)
-    if (*c != '.' && count < kLeadingDigits) lead.digits[count++] = *c;
-  lead.leadingExponent = std::atoi(c + 1);
+  for (int k = 0; k < kLeadingDigits; ++k) {
+    const int from = static_cast<int>(digits.size()) - 1 - k;
+    lead.digits[k] = static_cast<char>('0' + (from >= 0 ? digits[static_cast<std::size_t>(from)] : 0));
+  }
+  lead.leadingExponent = static_cast<int>(digits.size()) - 1 + std::min(exponent, 0);
   return lead;
 }
 
-TEST(LeadingDigitsOf, AgreesWithTheExactPrintAtEveryBinaryExponent) {
+TEST(LeadingDigitsOf, AgreesWithTheValueWorkedOutByHandAtEveryBinaryExponent) {
   // Mantissas with every bit set, none, only the lowest and a mixed one, at
   // every exponent of the single range, denormals included.
   const std::uint32_t mantissas[] = {0x000000, 0x000001, 0x7FFFFF, 0x400000, 0x2AAAAB, 0x0CCCCD};
@@ -70,7 +88,7 @@ TEST(LeadingDigitsOf, AgreesWithTheExactPrintAtEveryBinaryExponent) {
       const std::uint32_t bits = biased << 23 | mantissa;
       if (bits == 0) continue;
       const float value = FromBits(bits);
-      const LeadingDigits want = PrintedExactly(value);
+      const LeadingDigits want = WorkedOutByHand(value);
       const LeadingDigits got = LeadingDigitsOf(value);
       EXPECT_EQ(DigitsOf(got), DigitsOf(want)) << std::hex << bits;
       EXPECT_EQ(got.leadingExponent, want.leadingExponent) << std::hex << bits;

@@ -101,6 +101,14 @@ def is_root():
     return os.geteuid() == 0
 
 
+def become_nobody():
+    """For preexec_fn, where the test is root: the program as a user who
+    owns nothing here and may not do what root may."""
+    os.setgroups([])
+    os.setgid(NOBODY)
+    os.setuid(NOBODY)
+
+
 def device_null_intact():
     """The machine's /dev/null is still its character device: a program that
     replaced what -o names would have made it a regular file."""

@@ -40,6 +40,13 @@ class CommandLine(unittest.TestCase):
         self.assertIsNotNone(VERSION, "the test needs the project's version")
         self.assertEqual(run("--version"), (0, "sprintova %s\n" % VERSION, ""))
 
+    def test_the_first_of_help_and_version_says_what_to_answer(self):
+        help_text = run("--help")[1]
+        for arguments, answer in ((["--help", "--version"], help_text),
+                                  (["--version", "-h"], "sprintova %s\n" % VERSION)):
+            with self.subTest(arguments=arguments):
+                self.assertEqual(run(*arguments), (0, answer, ""))
+
     def test_any_other_argument_is_refused_by_name(self):
         """Once, every argument just started the full screen, with status 0."""
         cases = [
@@ -52,7 +59,7 @@ class CommandLine(unittest.TestCase):
             (["--help", "extra"], "unexpected argument 'extra'"),
             (["--version", "--bogus"], "unknown option '--bogus'"),
             (["--help=yes"], "unknown option '--help=yes'"),
-            (["a\x1b[2Jb"], "unexpected argument 'a?[2Jb'"),  # no escape reaches the terminal
+            (["a\x1b[2Jb"], "unexpected argument 'a\\x1b[2Jb'"),  # no escape reaches the terminal
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -62,10 +69,10 @@ class CommandLine(unittest.TestCase):
     def test_an_answer_that_cannot_be_written_is_a_failure(self):
         for option in ("--help", "--version"):
             for redirections, reason in ((">/dev/full", "No space left on device"),
-                                         (">&-", "it is closed")):
+                                         (">&-", "Bad file descriptor")):
                 with self.subTest(option=option, redirections=redirections):
                     self.assertEqual(run(option, redirections=redirections), (
-                        2, "", "sprintova: cannot write to standard output: %s\n" % reason))
+                        2, "", "sprintova: (standard output): %s\n" % reason))
 
     def test_a_reader_that_has_gone_ends_the_answer_quietly(self):
         """With the broken pipe's signal ignored, the write fails with EPIPE;

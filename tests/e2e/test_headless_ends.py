@@ -2,13 +2,16 @@
 ends when the other side stops."""
 
 import os
+import resource
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 import process_counts
+import slips_world
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova"
 TIMEOUT = 15.0
@@ -121,12 +124,66 @@ class ClosedAndFailingDescriptors(unittest.TestCase):
                 if message is not None:
                     self.assertEqual(errors.decode(), message)
 
+    def test_statuses_at_a_size_limit_a_reader_gone_and_an_unreadable_input(self):
+        """Once, a size limit killed the program by SIGXFSZ (153) with no word,
+        `--help | true` ended 141, and `< /tmp` ended 0 as if the keys had run
+        out. The signals SIGPIPE and SIGXFSZ are left as a shell leaves them."""
+        cases = [
+            ('ulimit -f 1; "$0" >screens', 1,
+             "sprintova: cannot write the screens: File too large\n"),
+            ('ulimit -f 0; "$0" --help >help', 2,
+             "sprintova: (standard output): File too large\n"),
+            ('"$0" --help | true; exit ${PIPESTATUS[0]}', 0, ""),
+            ('"$0" </', 1, "sprintova: cannot read the keys: Is a directory\n"),
+        ]
+        for command, status, message in cases:
+            with self.subTest(command=command), tempfile.TemporaryDirectory() as folder:
+                done = subprocess.run(["bash", "-c", command, PROGRAM], input=KEYS, cwd=folder,
+                                      capture_output=True, timeout=TIMEOUT,
+                                      restore_signals=True)
+                self.assertEqual((done.returncode, done.stderr.decode()), (status, message))
+
+    def test_headless_screens_are_utf8_with_the_glyphs_the_screen_shows(self):
+        """Typed control bytes and bytes 0x80..0xff were once echoed raw, so
+        the output was not UTF-8 and a terminal reading it took them as its
+        own controls."""
+        keys = b" 3\nAB\x9b\x0f\x7fCD\xff\n"
+        done = subprocess.run([PROGRAM], input=keys, capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(done.returncode, 0)
+        text = done.stdout.decode("utf-8")  # fails on any byte that is not UTF-8
+        self.assertEqual(set(c for c in text if ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f),
+                         {"\n", "\f"})
+        self.assertIn("? AB\u00a2\u263c\u2302CD\u00a0\n", text)  # as code page 437 draws them
+
     def test_a_closed_standard_error_changes_nothing_else(self):
         expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
         status, output, errors = run_in_shell("2>&-")
         self.assertEqual(status, 0)
         self.assertEqual(output, expected.stdout)
         self.assertEqual(errors, b"")
+
+
+class StackLimits(unittest.TestCase):
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the program runs: where only
+        # the soft limit is small it is raised; below 16 KiB the dynamic
+        # loader itself, before the program, runs out of stack.
+        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (200, 200, False),
+                                 (32, None, True), (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard):
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                done = subprocess.run(
+                    [PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((done.returncode, done.stdout), (0, expected.stdout))
+                else:
+                    self.assertEqual((done.returncode, done.stdout), (1, b""))
+                    self.assertEqual(done.stderr.decode(),
+                                     "sprintova: the stack limit of %d KiB is below the 256 KiB "
+                                     "the program needs\n" % soft)
 
 
 if __name__ == "__main__":

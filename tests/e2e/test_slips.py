@@ -10,6 +10,7 @@ import json
 import os
 import pty
 import resource
+import string
 import struct
 import subprocess
 import sys
@@ -41,6 +42,10 @@ RECOGNISED = {"60ft": "60ft", "330ft": "330ft", "1/8": "660ft", "1/8 mph": "660m
 COMPARED_WITH = {"60ft": "est_60ft", "330ft": "est_330ft", "660ft": "est_660ft",
                  "1000ft": "est_1000ft", "1320ft": "est_1320ft", "660mph": "est_660ft_trap",
                  "1320mph": "est_1320ft_trap"}
+
+
+# What could turn a text's direction round on a terminal.
+BIDI_CONTROLS = set("\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069")
 
 
 def run(args, stdin=b"", **kwargs):
@@ -218,6 +223,23 @@ class Delimiters(unittest.TestCase):
         self.assertEqual(status, 0, err)
         self.assertTrue(out.decode().startswith("date\t60ft\tET\tpair\tstatus\tnote\test_60ft"))
 
+    def test_every_delimiter_gives_an_answer_that_reads_back(self):
+        # Each delimiter -d takes, the log written with it as CSV writers
+        # do: the answer reads back as the comma's answer, field for field,
+        # a negative number or a decimal quoted where its sign or point is
+        # the delimiter.
+        rows = list(csv.reader(io.StringIO(slips_world.passes(30))))
+        _, commas, _ = run([], slips_world.passes(30).encode())
+        expected = list(csv.reader(io.StringIO(commas.decode())))
+        for delimiter in sorted(set(string.punctuation) - {'"'}) + [" ", "\t"]:
+            with self.subTest(delimiter=delimiter):
+                log = io.StringIO()
+                csv.writer(log, delimiter=delimiter, lineterminator="\n").writerows(rows)
+                status, out, err = run(["-q", "-d", delimiter], log.getvalue().encode())
+                self.assertEqual(status, 0, err)
+                answer = list(csv.reader(io.StringIO(out.decode()), delimiter=delimiter))
+                self.assertEqual(answer, expected)
+
     def test_a_semicolon_log_read_as_commas_says_how_to_read_it(self):
         status, out, err = run([], b"date;60ft;ET\n2024;1,50;10,00\n")
         self.assertEqual((status, out), (2, b""))
@@ -359,6 +381,35 @@ class Errors(unittest.TestCase):
                     self.assertIn(says, err)
                     self.assertTrue(err.startswith("sprintova-slips: "), err)
 
+    def test_names_and_values_in_messages_are_shown_by_one_rule(self):
+        """A name or value once reached the terminal raw: a log named with an
+        escape retitled the window, cleared the screen and drew a prompt."""
+        bad = b"y\x1b]2;H\x07\xe2\x80\xae\xc2\x85\nf$ \xff"
+        shown = "y\\x1b]2;H\\x07\\u202e\\u0085\\nf$ \\xff"
+        with tempfile.TemporaryDirectory() as folder:
+            named = os.path.join(os.fsencode(folder), bad)
+            with open(named, "wb"):
+                pass
+            cases = [
+                [named + b"-missing"],  # the log
+                ["-o", os.path.join(os.fsencode(folder), b"none", bad)],
+                ["--plot", os.path.join(named, b"x")],  # below a file, which is no folder
+                ["--format", bad],
+                ["--pair", bad],
+                ["--checks", bad],
+                ["--plot-format", bad],
+                ["-j", bad],
+            ]
+            for args in cases:
+                with self.subTest(args=args):
+                    done = subprocess.run([PROGRAM] + args, input=b"60ft,ET\n1.5,10\n",
+                                          capture_output=True, timeout=120)
+                    said = done.stderr.decode("utf-8")
+                    self.assertEqual(done.returncode, 2)
+                    self.assertIn(shown, said)
+                    self.assertFalse([c for c in said if c != "\n" and (
+                        ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f or c in BIDI_CONTROLS)], said)
+
     def test_an_empty_path_is_an_error_and_writes_nothing(self):
         # As a script gives it whose variable was never set.
         with tempfile.TemporaryDirectory() as folder:
@@ -368,6 +419,36 @@ class Errors(unittest.TestCase):
                     self.assertEqual((status, out), (2, b""))
                     self.assertIn("an empty path names no file", err)
                     self.assertEqual(os.listdir(folder), [])
+
+    def test_statuses_of_command_lines_and_logs_that_look_odd(self):
+        # (args, log, status, what standard error says): "--NAME=" with
+        # nothing after it takes no next argument as its value, "--" ends
+        # the options, and a line of blanks is a blank line.
+        log = slips_world.passes(3)
+        with tempfile.TemporaryDirectory() as folder:
+            named = os.path.join(folder, "vv.csv")
+            dashed = os.path.join(folder, "-name.csv")
+            for path in (named, dashed):
+                with open(path, "w") as handle:
+                    handle.write(log)
+            cases = [
+                (["-q", "--output=", named], "", 2, "--output: an empty path names no file"),
+                (["-q", "--plot=", named], "", 2, "--plot: an empty path names no file"),
+                (["-q", "--jobs=", named], "", 2, "--jobs: '' is not a number"),
+                (["-j", "abc", named], "", 2, "--jobs: 'abc' is not a number"),
+                (["-q", "--", dashed], "", 0, ""),
+                (["-q"], log.replace("\n", "\n  \t\r\n", 2), 0, ""),
+                (["-q"], "\t\n" + log + " \n", 0, ""),
+            ]
+            for args, stdin, status, says in cases:
+                with self.subTest(args=args, stdin=stdin[:20]):
+                    got, out, err = run(args, stdin.encode(), cwd=folder)
+                    self.assertEqual(got, status, err)
+                    self.assertIn(says, err)
+                    if status == 0:
+                        self.assertEqual(out, run(["-q"], log.encode())[1])
+            with open(named) as handle:
+                self.assertEqual(handle.read(), log)
 
     def test_version_and_help(self):
         status, out, _ = run(["--version"])
@@ -400,6 +481,31 @@ class Limits(unittest.TestCase):
             self.assertEqual((status, out), (2, b""))
             self.assertEqual(err, "sprintova-slips: out of memory\n")
             self.assertEqual(os.listdir(folder), [])
+
+
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the run goes on: with pictures,
+        # the deepest the program goes, on the workers and on the thread
+        # that draws the summary.
+        log = slips_world.passes(40).encode()
+        _, answer, _ = run(["-q"], log)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (64, None, True),
+                                 (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard), tempfile.TemporaryDirectory() as folder:
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                pictures = os.path.join(folder, "pictures")
+                status, out, err = run(
+                    ["-q", "-j", "3", "--plot", pictures], log,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((status, out), (0, answer), err)
+                    self.assertIn("summary.svg", os.listdir(pictures))
+                else:
+                    self.assertEqual((status, out), (2, b""))
+                    self.assertEqual(err, "sprintova-slips: the stack limit of %d KiB is below "
+                                          "the 256 KiB the program needs\n" % soft)
+                    self.assertEqual(os.listdir(folder), [])
 
 
 # Rows enough for seconds of work on one worker, so that the meter shows.

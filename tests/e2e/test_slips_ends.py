@@ -2,14 +2,18 @@
 a run, a reader that goes away, standard descriptors closed at start, and
 help or a version that cannot be written."""
 
+import fcntl
 import os
 import pty
+import resource
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -35,6 +39,12 @@ def wait_for(condition, what):
         if time.monotonic() > deadline:
             raise AssertionError("never saw " + what)
         time.sleep(0.01)
+
+
+def unread_in_pipe(stream):
+    """The bytes written to a pipe that its reader has not read yet."""
+    unread = fcntl.ioctl(stream.fileno(), termios.FIONREAD, b"\0\0\0\0")
+    return struct.unpack("i", unread)[0]
 
 
 class Signals(unittest.TestCase):
@@ -94,14 +104,87 @@ class Signals(unittest.TestCase):
             self.assertEqual(handle.read(), "the old answer\n")
 
     def test_an_answer_written_in_place_is_cut_back_to_what_the_file_held(self):
-        with open(self.target, "ab") as out:
-            program = subprocess.Popen([PROGRAM, "-j", "2", self.log], stdout=out,
-                                       stderr=subprocess.DEVNULL)
-            wait_for(lambda: os.path.getsize(self.target) > 100000, "the answer under way")
-            program.send_signal(signal.SIGTERM)
-            self.assertEqual(program.wait(timeout=120), -signal.SIGTERM)
-        with open(self.target) as handle:
-            self.assertEqual(handle.read(), "the old answer\n")
+        """Python's "ab" moves to the end of the file; the shell's `>>` opens
+        with O_APPEND alone and stands at 0, where a cut back to the
+        descriptor's offset once wiped what the file held."""
+        for way in ("ab", ">>"):
+            with self.subTest(way=way):
+                self.fresh()
+                out = os.open(self.target, os.O_WRONLY | os.O_APPEND)
+                if way == "ab":
+                    os.lseek(out, 0, os.SEEK_END)
+                program = subprocess.Popen([PROGRAM, "-j", "2", self.log], stdout=out,
+                                           stderr=subprocess.DEVNULL)
+                os.close(out)
+                wait_for(lambda: os.path.getsize(self.target) > 100000, "the answer under way")
+                program.send_signal(signal.SIGTERM)
+                self.assertEqual(program.wait(timeout=120), -signal.SIGTERM)
+                with open(self.target) as handle:
+                    self.assertEqual(handle.read(), "the old answer\n")
+
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        """Under nohup, or as a script's background job with SIGINT ignored,
+        the run once died on the signal with no answer. The signal comes once
+        the program has read part of its log, so after it has set up its
+        handlers."""
+        log = slips_world.passes(200).encode()
+        for number in (signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=number.name):
+                self.fresh()
+                program = subprocess.Popen(
+                    [PROGRAM, "-o", self.target, "-"], stdin=subprocess.PIPE,
+                    stderr=subprocess.DEVNULL, restore_signals=False,
+                    preexec_fn=lambda: signal.signal(number, signal.SIG_IGN))
+                program.stdin.write(log[:4096])
+                program.stdin.flush()
+                wait_for(lambda: unread_in_pipe(program.stdin) == 0, "the log's start read")
+                program.send_signal(number)
+                program.stdin.write(log[4096:])
+                program.stdin.close()
+                self.assertEqual(program.wait(timeout=120), 0)
+                with open(self.target, "rb") as handle:
+                    self.assertEqual(handle.read().count(b"\n"), 201)
+
+    def test_a_failed_answer_on_standard_output_keeps_what_the_file_held_past_it(self):
+        # Standard output a file opened to read and write, at its start and
+        # after a first part, or to append to; the answer stopped by the
+        # file size limit, or by SIGTERM. The file keeps its length and
+        # whatever lay past what the answer reached.
+        old = bytes(range(256)) * 1200  # 300 KiB
+        limit = 200 * 1024
+
+        def size_limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+
+        for mode, offset in (("r+b", 0), ("r+b", 50000), ("ab", len(old))):
+            for ending in ("limit", "signal"):
+                with self.subTest(mode=mode, offset=offset, ending=ending):
+                    self.fresh()
+                    with open(self.target, "wb") as handle:
+                        handle.write(old)
+                    with open(self.target, mode) as out:
+                        out.seek(offset)
+                        if ending == "limit":
+                            status = subprocess.run(
+                                [PROGRAM, "-j", "2", self.log], stdout=out,
+                                stderr=subprocess.DEVNULL, preexec_fn=size_limited,
+                                timeout=120).returncode
+                            self.assertEqual(status, 2)
+                            reached = limit
+                        else:
+                            program = subprocess.Popen([PROGRAM, "-j", "2", self.log], stdout=out,
+                                                       stderr=subprocess.DEVNULL)
+                            wait_for(lambda: os.path.getsize(self.target) > len(old) + 100000,
+                                     "the answer under way")
+                            program.send_signal(signal.SIGTERM)
+                            self.assertEqual(program.wait(timeout=120), -signal.SIGTERM)
+                            reached = len(old)
+                    with open(self.target, "rb") as handle:
+                        now = handle.read()
+                    self.assertEqual(len(now), len(old))
+                    kept_from = offset if mode == "ab" else max(offset, reached)
+                    self.assertEqual(now[:offset], old[:offset])
+                    self.assertEqual(now[kept_from:], old[kept_from:])
 
     def test_the_meter_is_erased_on_a_terminal_in_its_own_way(self):
         # With escape codes, or with blanks where the terminal takes none.

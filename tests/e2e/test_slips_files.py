@@ -5,7 +5,9 @@ the answer or the pictures, links planted among the pictures, and what a
 failed run leaves on standard output. Devices are the test's own: never
 the machine's."""
 
+import contextlib
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -65,7 +67,9 @@ class AnswerPlaces(Folder):
         fifo = self.path("fifo")
         os.mkfifo(fifo)
         got = []
-        reader = threading.Thread(target=lambda: got.append(read(fifo)))
+        # A daemon: should the program never open the FIFO, the test fails
+        # at its join instead of waiting on the reader for ever.
+        reader = threading.Thread(target=lambda: got.append(read(fifo)), daemon=True)
         reader.start()
         status, _, err = run(["-o", fifo])
         reader.join(60)
@@ -85,6 +89,34 @@ class AnswerPlaces(Folder):
         self.assertEqual(read(target), b"before\n" + ANSWER)
         self.assertEqual(os.stat(target).st_ino, before)
         self.assertEqual(slips_world.temporary_files(self.folder), [])
+
+    @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    def test_the_answer_is_made_new_and_on_disk_before_it_takes_the_name(self):
+        """Nothing in a normal run shows a missing O_EXCL or fsync: the
+        system calls do. A link planted at the temporary name is never
+        written through, and a crash just after the rename finds the answer
+        whole."""
+        target = self.path("answer.csv")
+        trace = self.path("trace")
+        for answer in (None, "the old answer\n"):  # a new file, and one replaced
+            with self.subTest(replacing=answer is not None):
+                if answer is not None:
+                    write(target, answer)
+                subprocess.run(["strace", "-f", "-o", trace, "-e",
+                                "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
+                                PROGRAM, "-o", target], input=LOG.encode(), check=True,
+                               capture_output=True, timeout=120)
+                self.assertEqual(read(target), ANSWER)
+                calls = read(trace).decode(errors="replace")
+                made = re.search(r'openat\(\w+, "([^"]*\.part)", ([^,]*),.*\) = (\d+)', calls)
+                self.assertIsNotNone(made, calls)
+                flags = made.group(2).split("|")
+                self.assertTrue({"O_CREAT", "O_EXCL", "O_NOFOLLOW"} <= set(flags), flags)
+                synced = calls.find("fsync(%s)" % made.group(3), made.end())
+                renamed = calls.find(made.group(1), made.end())
+                self.assertGreater(synced, 0, calls)
+                self.assertIn("rename", calls[renamed - 40:renamed])
+                self.assertLess(synced, renamed, calls)
 
     def test_links_are_followed_and_stay(self):
         os.mkdir(self.path("real"))
@@ -128,11 +160,7 @@ class AnswerPlaces(Folder):
             # Root may write in any folder: the program runs as a user who
             # owns the file and not the folder.
             os.chown(target, slips_world.NOBODY, slips_world.NOBODY)
-
-            def as_user():
-                os.setgroups([])
-                os.setgid(slips_world.NOBODY)
-                os.setuid(slips_world.NOBODY)
+            as_user = slips_world.become_nobody
         else:
             os.chmod(folder, 0o555)
             as_user = None
@@ -154,6 +182,134 @@ class AnswerPlaces(Folder):
         status, _, err = run(["-o", target])
         self.assertEqual(status, 0, err)
         self.assertEqual(read(target), ANSWER)
+
+
+class TargetsThatMustSurvive(Folder):
+    """A file that -o must neither replace nor lose: one the user may not
+    write, and the log itself. Where the test is root, the program runs as
+    nobody, with root's files about it; elsewhere as the user, with the
+    cases that need another user left out."""
+
+    def answer_as_user(self, args, stdin=LOG, stdout=subprocess.PIPE):
+        as_user = slips_world.become_nobody if slips_world.is_root() else None
+        with slips_world.program_for_anyone(PROGRAM) as program:
+            done = subprocess.run([program] + args, input=stdin.encode(), stdout=stdout,
+                                  stderr=subprocess.PIPE, timeout=120, preexec_fn=as_user)
+        return done.returncode, done.stdout, done.stderr.decode()
+
+    def give_user(self, path):
+        if slips_world.is_root():
+            os.chown(path, slips_world.NOBODY, slips_world.NOBODY)
+
+    def user_folder(self, name, mode=0o755):
+        folder = self.path(name)
+        os.mkdir(folder)
+        if slips_world.is_root():
+            os.chown(folder, slips_world.NOBODY, slips_world.NOBODY)
+        os.chmod(folder, mode)
+        return folder
+
+    def test_a_file_the_user_may_not_write_is_refused_and_kept(self):
+        # (mode, owned by root): root's file in the user's own folder, or
+        # the user's own read-only file.
+        cases = [(0o644, True), (0o444, True), (0o444, False)]
+        for mode, roots in cases:
+            if roots and not slips_world.is_root():
+                continue
+            with self.subTest(mode=oct(mode), roots=roots):
+                folder = self.user_folder("mine-%o-%d" % (mode, roots))
+                target = os.path.join(folder, "answer.csv")
+                write(target, "not yours\n")
+                owner = 0 if roots else (slips_world.NOBODY if slips_world.is_root()
+                                         else os.geteuid())
+                os.chown(target, owner, owner if roots else -1)
+                os.chmod(target, mode)
+                before = os.stat(target)
+                status, out, err = self.answer_as_user(["-o", target])
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err, "sprintova-slips: %s: Permission denied\n" % target)
+                self.assertEqual(read(target), b"not yours\n")
+                after = os.stat(target)
+                self.assertEqual((after.st_ino, after.st_uid), (before.st_ino, before.st_uid))
+                self.assertEqual(slips_world.temporary_files(folder), [])
+
+    def test_another_users_writable_file_in_a_sticky_folder_is_written_in_place(self):
+        if not slips_world.is_root():
+            self.skipTest("needs a file of another user in a sticky folder")
+        folder = self.path("sticky")
+        os.mkdir(folder)
+        os.chmod(folder, 0o1777)
+        target = os.path.join(folder, "shared.csv")
+        write(target, "old\n")
+        os.chmod(target, 0o666)
+        before = os.stat(target)
+        status, _, err = self.answer_as_user(["-o", target])
+        self.assertEqual(status, 0, err)
+        self.assertEqual(read(target), ANSWER)
+        after = os.stat(target)
+        self.assertEqual((after.st_ino, after.st_uid), (before.st_ino, 0))
+        self.assertEqual(slips_world.temporary_files(folder), [])
+
+    def test_the_log_is_never_written_over_in_place(self):
+        said = "sprintova-slips: %s: is the log being read, which an answer written over it " \
+            "in place would lose\n"
+        # A hard link of the log, as the answer's name.
+        folder = self.user_folder("linked")
+        log, link = os.path.join(folder, "log.csv"), os.path.join(folder, "link.csv")
+        write(log, LOG)
+        self.give_user(log)
+        os.link(log, link)
+        status, out, err = self.answer_as_user(["-q", "-o", link, log])
+        self.assertEqual((status, out, err), (2, b"", said % link))
+        self.assertEqual((read(log), os.stat(log).st_nlink), (LOG.encode(), 2))
+        # The log, as its own answer, in a folder that takes no new file.
+        folder = self.path("closed")
+        os.mkdir(folder)
+        log = os.path.join(folder, "log.csv")
+        write(log, LOG)
+        self.give_user(log)
+        if not slips_world.is_root():
+            os.chmod(folder, 0o555)
+        try:
+            status, out, err = self.answer_as_user(["-q", "-o", log, log])
+            self.assertEqual((status, out, err), (2, b"", said % log))
+            self.assertEqual(read(log), LOG.encode())
+        finally:
+            os.chmod(folder, 0o755)
+        # Standard output opened on the log to read and write it: refused;
+        # to append to it, the answer follows the log.
+        log = self.path("rw.csv")
+        write(log, LOG)
+        self.give_user(log)
+        with open(log, "r+b") as out:
+            status, _, err = self.answer_as_user(["-q", log], stdout=out)
+        self.assertEqual((status, err), (2, said % "(standard output)"))
+        self.assertEqual(read(log), LOG.encode())
+        with open(log, "ab") as out:
+            status, _, err = self.answer_as_user(["-q", log], stdout=out)
+        self.assertEqual(status, 0, err)
+        self.assertEqual(read(log), LOG.encode() + ANSWER)
+        # Alone in a folder that takes new files, the log is replaced once
+        # the answer is complete.
+        log = self.path("alone.csv")
+        write(log, LOG)
+        self.assertEqual(run(["-q", "-o", log, log])[0], 0)
+        self.assertEqual(read(log), ANSWER)
+
+    def test_a_linked_log_on_a_full_disk_keeps_both_names(self):
+        with slips_world.small_disk(64) as disk:
+            log, link = os.path.join(disk, "log.csv"), os.path.join(disk, "link.csv")
+            write(log, LOG)
+            os.link(log, link)
+            filler = os.open(os.path.join(disk, "filler"), os.O_WRONLY | os.O_CREAT)
+            with contextlib.suppress(OSError):
+                while True:
+                    os.write(filler, b"x" * 4096)
+            os.close(filler)
+            status, out, err = run(["-q", "-o", link, log])
+            self.assertEqual((status, out), (2, b""))
+            self.assertIn("is the log being read", err)
+            self.assertEqual((read(log), read(link)), (LOG.encode(), LOG.encode()))
 
 
 class FullDisk(Folder):

@@ -43,7 +43,7 @@ const PairCase kRefused[] = {
 // The stepped run is four arrays of 2001 singles: kept off the stack.
 bool Usable(std::int16_t choice, const EnteredTimes& times) {
   auto run = std::make_unique<SimulatedRun>();
-  return Calculate(*PairOfChoice(choice), times, RunModel{}, RunEstimates{}, *run, kNoBreakCheck)
+  return Calculate(*PairOfChoice(choice), times, RunEstimates{}, *run, kNoBreakCheck)
       .usable;
 }
 
@@ -90,7 +90,7 @@ TEST(Calculate, GivesTheFitAndTheRunAndWhichFiguresItWrote) {
   RunEstimates start;
   start.timeTo140 = 7.0f;  // a figure this run never writes keeps its value
   auto run = std::make_unique<SimulatedRun>();
-  const Calculation result = Calculate(pair, times, RunModel{}, start, *run, kNoBreakCheck);
+  const Calculation result = Calculate(pair, times, start, *run, kNoBreakCheck);
   ASSERT_TRUE(result.usable);
 
   RunModel model;
@@ -115,7 +115,7 @@ TEST(Calculate, AnUnfinishedTrapIsNotWritten) {
   const EnteredTimes times{.time60 = 3.0f, .time1320 = 205.0f};
   auto run = std::make_unique<SimulatedRun>();
   const Calculation result =
-      Calculate(*PairOfChoice(3), times, RunModel{}, RunEstimates{}, *run, kNoBreakCheck);
+      Calculate(*PairOfChoice(3), times, RunEstimates{}, *run, kNoBreakCheck);
   ASSERT_TRUE(result.usable);
   ASSERT_GT(run->stepDistance[kLastStep], 1254.0f);
   ASSERT_LE(run->stepDistance[kLastStep], 1320.0f);

@@ -130,7 +130,7 @@ const CalculationCase kCalculationCases[] = {
 TEST(ExtendedPrecision, WholeCalculationsStoreThoseDistances) {
   auto run = std::make_unique<SimulatedRun>();
   for (const CalculationCase& c : kCalculationCases) {
-    const Calculation result = Calculate(*PairOfChoice(c.choice), c.times, RunModel{},
+    const Calculation result = Calculate(*PairOfChoice(c.choice), c.times,
                                          RunEstimates{}, *run, kNoBreakCheck);
     ASSERT_TRUE(result.usable);
     EXPECT_EQ(Bits(result.model.exponent), c.exponent) << "choice " << c.choice;

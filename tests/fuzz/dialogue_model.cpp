@@ -100,7 +100,7 @@ void DialogueModel::Decide(const std::string& line) {
       const engine::TimingPair& pair = *engine::PairOfChoice(inputChoice);
       static engine::SimulatedRun scratch;  // four arrays of 2001 singles: not on the stack
       bool accepted = engine::TimesArePlausible(pair, times_) &&
-                      engine::Calculate(pair, times_, engine::RunModel{}, engine::RunEstimates{},
+                      engine::Calculate(pair, times_, engine::RunEstimates{},
                                         scratch, engine::kNoBreakCheck)
                           .usable;
       stage_ = accepted ? Stage::Again : Stage::Rejected;

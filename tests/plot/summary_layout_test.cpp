@@ -94,6 +94,26 @@ TEST(LayOutSummary, RowsSharingAColumnAreABarFromTheLeastErrorToTheGreatest) {
   EXPECT_GE(panel.rows.step, 1000);
 }
 
+// The line of no error is a tick, never at an edge: a tick stands below 0
+// and one above it, whichever side the errors fall on.
+TEST(LayOutSummary, ErrorTicksAroundZeroOnEitherSideOfTheErrors) {
+  const std::vector<ErrorRange> cases[] = {
+      {{1, 1, 0.02, 0.05, 2}},    // all over
+      {{1, 1, -0.05, -0.02, 2}},  // all under
+      {{1, 1, -0.04, 0.02, 2}},   // both
+      {{1, 1, 0, 0, 1}},          // none at all
+  };
+  for (const std::vector<ErrorRange>& ranges : cases) {
+    SummaryPicture picture = Picture();
+    picture.series = {Series(Unit::Seconds, ranges)};
+    const SummaryLayout page = LayOutSummary(picture);
+    const Axis& axis = page.panels[0].error;
+    EXPECT_EQ(std::count(axis.ticks.begin(), axis.ticks.end(), 0.0), 1) << ranges[0].low;
+    EXPECT_LT(axis.ticks.front(), 0) << ranges[0].low;
+    EXPECT_GT(axis.ticks.back(), 0) << ranges[0].low;
+  }
+}
+
 // Ticks no finer than the labels write errors: a miss of 2 ms is read on
 // a scale of thousandths, not of tenths of one.
 TEST(LayOutSummary, ErrorTicksNoFinerThanTheLabels) {

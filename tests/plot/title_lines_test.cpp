@@ -63,6 +63,17 @@ TEST(FitTitle, NamesThatFindNoRoomAreLeftOut) {
   const std::string& rest = title.lines[1].text;
   EXPECT_EQ(rest.substr(rest.size() - 3), "\u2026");
   EXPECT_LT(rest.size(), 300u);
+  // Names are left out only once each shown one is at its shortest: four
+  // characters, then the ellipsis.
+  const std::string separator = " \u00B7 ";
+  std::size_t shown = 0;
+  for (std::size_t at = 0; rest.compare(at, std::string::npos, "\u2026") != 0; ++shown) {
+    const std::size_t end = rest.find(separator, at);
+    ASSERT_NE(end, std::string::npos) << rest;
+    EXPECT_EQ(rest.substr(at, end - at), "Sant\u2026");
+    at = end + separator.size();
+  }
+  EXPECT_GT(shown, 1u);
 }
 
 // On a page too narrow for the heading, it is set smaller, never cut.

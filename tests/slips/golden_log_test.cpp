@@ -19,9 +19,9 @@
 #include "dialogue/time_entry.hpp"
 #include "engine/estimate_fields.hpp"
 #include "engine/estimated_ratio.hpp"
-#include "slips/csv_records.hpp"
-#include "slips/output_fields.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/answer/output_fields.hpp"
+#include "slips/log/csv_records.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "support/slips_run.hpp"
 #include "support/test_backend.hpp"
 
@@ -67,11 +67,9 @@ DialogueCycle RunDialogueCycle(const engine::TimingPair& pair, const std::string
   backend.Type(" ");  // answers the rejection screen, if there is one
   console::Console console(backend);
   DialogueCycle cycle;
-  // As the program starts: every figure 0, the ramp constants set.
+  // As the program starts: every figure 0.
   cycle.state = std::make_unique<dialogue::ProgramState>();
   dialogue::ProgramState& state = *cycle.state;
-  state.runModel.rampExponent = engine::kRampExponent;
-  state.runModel.rampOffset = engine::kRampOffset;
   dialogue::MenuEntry(console, state);
   EXPECT_EQ(state.inputChoice, pair.choice);
   dialogue::EnterTimes(console, state, pair);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "slips/pair_choice.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 namespace {
@@ -123,12 +123,22 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"--format", "xml"}, "xml"},
       {{"--pair", "60-1000"}, "60-1000"},
       {{"-j", "0"}, "--jobs"},
-      {{"-j", "many"}, "--jobs"},
+      {{"-j", "many"}, "--jobs: 'many' is not a number"},
+      {{"-j", "-3"}, "--jobs: '-3' is not a number"},
+      {{"-j", "2000"}, "--jobs: Value 2000 not in range 1 to 1024"},
       {{"a.csv", "b.csv"}, "b.csv"},
       {{"-o"}, "--output"},
       // An unset variable in a script: the answer must not go nowhere.
       {{"-o", ""}, "--output: an empty path names no file"},
       {{"--output="}, "--output"},
+      // The "=" form with nothing after it takes no next argument as its
+      // value: a script's --output=$OUT with OUT unset must not write over
+      // the log named next.
+      {{"--output=", "vv.csv"}, "--output: an empty path names no file"},
+      {{"--plot=", "log.csv"}, "--plot: an empty path names no file"},
+      {{"--jobs=", "log.csv"}, "--jobs: '' is not a number"},
+      {{"--format=", "log.csv"}, "--format"},
+      {{"--delimiter=", "log.csv"}, "--delimiter"},
       {{"--plot", ""}, "--plot: an empty path names no file"},
       {{""}, "FILE: an empty path names no file"},
       {{"--checks", "none"}, "none"},
@@ -151,6 +161,17 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
   }
 }
 
+TEST(CommandLine, TwoDashesEndTheOptions) {
+  const CommandLine line = Parse({"-q", "--", "-name.csv"});
+  ASSERT_TRUE(line.options) << line.err;
+  EXPECT_EQ(line.options->input, "-name.csv");
+  EXPECT_TRUE(line.options->quiet);
+  EXPECT_EQ(Parse({"--", "--output="}).options->input, "--output=");
+  const CommandLine two = Parse({"--", "a.csv", "b.csv"});
+  EXPECT_FALSE(two.options);
+  EXPECT_EQ(two.err.rfind("sprintova-slips: unexpected argument 'b.csv'\n", 0), 0u) << two.err;
+}
+
 struct UnknownCase {
   std::vector<const char*> args;
   const char* err;
@@ -163,7 +184,7 @@ const UnknownCase kUnknown[] = {
     {{"log.csv", "--speed=3", "-q"}, "sprintova-slips: unknown option '--speed=3'\n"},
     {{"-qx"}, "sprintova-slips: unknown option '-x'\n"},
     {{"a.csv", "b.csv"}, "sprintova-slips: unexpected argument 'b.csv'\n"},
-    {{"a.csv", "b\x1b[2J"}, "sprintova-slips: unexpected argument 'b?[2J'\n"},
+    {{"a.csv", "b\x1b[2J"}, "sprintova-slips: unexpected argument 'b\\x1b[2J'\n"},
 };
 
 TEST(CommandLine, AnUnknownOptionIsNamedWithAPointerToTheHelp) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "slips/csv_records.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/log/csv_records.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "support/slips_run.hpp"
 
 namespace sprintova::slips {
@@ -179,7 +179,7 @@ const UnreadableCase kUnreadable[] = {
      "\"date;60ft;1320ft\"); it holds a semicolon: try -d ';'"},
     {"tabs", "date\t60ft\t1320ft\n2024\t1.5\t10\n", ',',
      "(standard input):1: the header names no column the program reads (found 1 column, "
-     "\"date?60ft?1320ft\"); it holds a tab: try -d tab"},
+     "\"date\\t60ft\\t1320ft\"); it holds a tab: try -d tab"},
     {"commas read as semicolons", "date,60ft,1320ft\n2024,1.5,10\n", ';',
      "(standard input):1: the header names no column the program reads (found 1 column, "
      "\"date,60ft,1320ft\"); it holds a comma: try -d ','"},

@@ -9,10 +9,10 @@
 #include <variant>
 
 #include "fuzz/dice.hpp"
-#include "slips/columns.hpp"
-#include "slips/csv_records.hpp"
+#include "slips/answer/output_fields.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/log/csv_records.hpp"
 #include "slips/options.hpp"
-#include "slips/output_fields.hpp"
 #include "support/slips_run.hpp"
 
 namespace sprintova::slips_fuzz {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/dice.hpp"
-#include "slips/columns.hpp"
+#include "slips/log/columns.hpp"
 
 namespace sprintova::slips_fuzz {
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "log_checks.hpp"
+#include "process/messages.hpp"
 #include "random_log.hpp"
 
 // In a build with LeakSanitizer: a leak check that reports and goes on. The
@@ -140,6 +141,7 @@ bool RunSeeds(const Options& options, Progress& progress) {
 
 int main(int argc, char** argv) {
   using namespace sprintova::slips_fuzz;
+  sprintova::process::NameProgram("sprintova-slips");  // as the messages checked are written
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr, "usage: slips_fuzz [--first-seed N] [--count N] [--verbose]\n");

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "slips/output_file.hpp"
+#include "slips/files/output_file.hpp"
 #include "slips/slips_program.hpp"
 
 namespace sprintova::test_support {

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "plot/painter.hpp"
-#include "slips/log_input.hpp"
+#include "slips/log/log_input.hpp"
 #include "slips/options.hpp"
 
 namespace sprintova::test_support {

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "process/signals.hpp"
+
 namespace sprintova::terminal {
 namespace {
 
@@ -165,6 +167,7 @@ console::CellGrid ScreenSaying(char c) {
 // end of its keys does; only a reader that went away is no failure. Once,
 // every screen was lost and the program said nothing.
 TEST(HeadlessBackend, AFailedWriteEndsTheKeysAndSaysWhy) {
+  process::FailWritesInsteadOfSignals();  // as main does first
   Pipe keys;
   ASSERT_EQ(::write(keys.write(), "x", 1), 1);
   const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);

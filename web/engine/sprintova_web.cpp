@@ -15,10 +15,11 @@
 #include <string_view>
 
 #include "plot/svg_painter.hpp"
-#include "slips/log_input.hpp"
+#include "process/messages.hpp"
+#include "slips/log/log_input.hpp"
 #include "slips/options.hpp"
-#include "slips/output_file.hpp"
-#include "slips/pair_choice.hpp"
+#include "slips/files/output_file.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "slips/slips_program.hpp"
 
 namespace {
@@ -75,6 +76,8 @@ std::string FileText(const std::string& path) {
 }
 
 int RunLog(std::string_view log, const slips::Options& options, bool summaryPicture) {
+  // The messages are the program's, word for word, its name included.
+  process::NameProgram("sprintova-slips");
   for (std::string& part : parts) part.clear();
   TextSource source(log);
   const plot::SvgPainter painter;

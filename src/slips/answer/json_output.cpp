@@ -1,0 +1,137 @@
+#include "slips/answer/json_output.hpp"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+
+#include "engine/estimate_fields.hpp"
+#include "slips/answer/output_fields.hpp"
+#include "slips/rows/pair_choice.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+// Builds one object member by member.
+class ObjectWriter {
+ public:
+  explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
+  ~ObjectWriter() { out_ += '}'; }
+  ObjectWriter(const ObjectWriter&) = delete;
+  ObjectWriter& operator=(const ObjectWriter&) = delete;
+
+  // Writes the member's name; its value follows.
+  std::string& Member(std::string_view name) {
+    if (!first_) out_ += ',';
+    first_ = false;
+    AppendJsonString(out_, name);
+    out_ += ':';
+    return out_;
+  }
+  void String(std::string_view name, std::string_view value) {
+    AppendJsonString(Member(name), value);
+  }
+  void Number(std::string_view name, float value) { AppendNumber(Member(name), value); }
+
+ private:
+  std::string& out_;
+  bool first_ = true;
+};
+
+std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t column) {
+  for (std::size_t i = 0; i < kRecognisedCount; ++i)
+    if (layout.inputColumn[i] == column) return i;
+  return std::nullopt;
+}
+
+void AppendInput(std::string& out, const LogLayout& layout,
+                 const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
+                 const RowResult& row) {
+  ObjectWriter input(out);
+  for (std::size_t column = 0; column < cells.size(); ++column) {
+    const std::optional<std::size_t> recognised = RecognisedAt(layout, column);
+    if (!recognised) {
+      input.String(inputKeys[column], cells[column]);
+      continue;
+    }
+    const CellReading& reading = row.readings[*recognised];
+    switch (reading.kind) {
+      case CellReading::Kind::Number:
+        input.Number(inputKeys[column], reading.value);
+        break;
+      case CellReading::Kind::Absent:
+        input.Member(inputKeys[column]) += "null";
+        break;
+      case CellReading::Kind::Unreadable:
+        input.String(inputKeys[column], cells[column]);
+        break;
+    }
+  }
+}
+
+void AppendEstimates(std::string& out, const RowResult& row) {
+  ObjectWriter estimates(out);
+  const std::vector<std::string>& names = EstimateColumnNames();
+  for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
+    if (row.written.test(k))
+      estimates.Number(names[k], row.estimates.*engine::kEstimateFields[k].field);
+  if (row.ratio) estimates.Number(names.back(), *row.ratio);
+}
+
+void AppendErrors(std::string& out, const RowResult& row) {
+  ObjectWriter errors(out);
+  for (std::size_t i = 0; i < kRecognisedCount; ++i)
+    if (row.errors[i]) errors.Number(ErrorColumnName(i), *row.errors[i]);
+}
+
+// A text as a JSON reader gets it back from AppendJsonString.
+std::string AsJsonReadsIt(std::string_view text) {
+  std::string written;
+  AppendJsonString(written, text);
+  return nlohmann::json::parse(written).get<std::string>();
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += nlohmann::json(std::string(text))
+             .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
+  // The names as they will read, every column's own name taken first, then
+  // the repeated ones given names of their own.
+  std::vector<std::string> keys;
+  std::vector<bool> repeated;
+  TakenNames taken;
+  for (const std::string& name : layout.header) {
+    keys.push_back(AsJsonReadsIt(name));
+    repeated.push_back(!taken.names.insert(keys.back()).second);
+  }
+  for (std::size_t column = 0; column < keys.size(); ++column)
+    if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
+  return keys;
+}
+
+std::string_view JsonPrologue() { return "[\n"; }
+
+void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
+                   const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
+                   const RowResult& row) {
+  if (rowNumber > 1) out += ",\n";
+  ObjectWriter object(out);
+  object.Member("row") += std::to_string(rowNumber);
+  if (row.pair != nullptr)
+    object.String("pair", PairName(*row.pair));
+  else
+    object.Member("pair") += "null";
+  object.String("status", StatusText(row.status));
+  object.String("note", row.note);
+  AppendInput(object.Member("input"), layout, inputKeys, cells, row);
+  AppendEstimates(object.Member("estimates"), row);
+  AppendErrors(object.Member("errors"), row);
+}
+
+std::string_view JsonEpilogue(std::size_t rows) { return rows == 0 ? "]\n" : "\n]\n"; }
+
+}  // namespace sprintova::slips

@@ -1,0 +1,74 @@
+#include "slips/answer/output_fields.hpp"
+
+#include <array>
+#include <charconv>
+
+#include "engine/estimate_fields.hpp"
+
+namespace sprintova::slips {
+
+void AppendNumber(std::string& out, float value) {
+  // Room for the longest shortest form of a single: "-1.17549435e-38".
+  std::array<char, 32> text;
+  const std::to_chars_result end = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), end.ptr);
+}
+
+std::string NumberText(float value) {
+  std::string text;
+  AppendNumber(text, value);
+  return text;
+}
+
+const std::vector<std::string>& EstimateColumnNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const engine::EstimateField& field : engine::kEstimateFields)
+      all.push_back("est_" + std::string(field.key));
+    all.push_back("est_ratio");
+    return all;
+  }();
+  return names;
+}
+
+std::string ErrorColumnName(std::size_t recognised) {
+  return "err_" + std::string(kRecognisedColumns[recognised].key);
+}
+
+std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
+                                      const engine::TimingPair* fixedPair) {
+  std::vector<std::size_t> columns;
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    const bool passedThrough = fixedPair != nullptr && IsFarTimeOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !passedThrough) columns.push_back(i);
+  }
+  return columns;
+}
+
+std::string UntakenName(TakenNames& taken, std::string_view name, std::string_view mark,
+                        std::size_t first) {
+  const std::string stem = std::string(name) + std::string(mark);
+  TakenNames::Run& known = taken.numbered[stem];
+  const bool inKnown = known.from <= first && first <= known.to;
+  for (std::size_t number = inKnown ? known.to : first;; ++number) {
+    std::string candidate = stem + std::to_string(number);
+    if (!taken.names.insert(candidate).second) continue;
+    known = {inKnown ? known.from : first, number + 1};  // first .. number are taken now
+    return candidate;
+  }
+}
+
+std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
+                                          const std::vector<std::size_t>& errorColumns) {
+  std::vector<std::string> wanted = {"pair", "status", "note"};
+  for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
+  for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
+
+  TakenNames taken{{header.begin(), header.end()}, {}};
+  std::vector<std::string> names;
+  for (const std::string& name : wanted)
+    names.push_back(taken.names.insert(name).second ? name : UntakenName(taken, name, "_", 2));
+  return names;
+}
+
+}  // namespace sprintova::slips

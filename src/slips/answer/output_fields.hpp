@@ -1,0 +1,66 @@
+#pragma once
+// What the output adds to a log's own columns, in either format: the names
+// of the added fields (pair, status and note, an est_ field for every
+// figure, est_ratio, and an err_ field for every measured column but the
+// time that a fit passes through), and the text of their numbers: the shortest decimal
+// text that reads back as the same single, so a script can check every bit
+// of a figure.
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/timing_pairs.hpp"
+#include "slips/log/columns.hpp"
+
+namespace sprintova::slips {
+
+// Appends the shortest text of a finite `value` ("1.50072", "1e-05", "10").
+void AppendNumber(std::string& out, float value);
+std::string NumberText(float value);
+
+// The est_ names in the order of the figures, then "est_ratio".
+const std::vector<std::string>& EstimateColumnNames();
+
+// "err_" and the recognised column's key.
+std::string ErrorColumnName(std::size_t recognised);
+
+// The recognised columns that get an err_ column, in the table's order:
+// those the log has, less the farther time of a fixed pair, which its fit
+// always passes through.
+std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::TimingPair* fixedPair);
+
+// The names given so far, and for each name and mark that numbered names
+// were made from, a run of numbers known to be taken, up to the last one
+// made, so that a header of n repeated names costs time in proportion to
+// n, not to its square.
+struct TakenNames {
+  struct Run {
+    std::size_t from = 0, to = 0;  // from .. to-1
+  };
+  std::set<std::string, std::less<>> names;
+  std::map<std::string, Run, std::less<>> numbered;
+};
+
+// `name` followed by `mark` and a number, the first from `first` up that
+// gives a name not taken, and now taken: ("note", "_", 2) gives "note_2",
+// or "note_3" where "note_2" is taken.
+std::string UntakenName(TakenNames& taken, std::string_view name, std::string_view mark,
+                        std::size_t first);
+
+// The names of the columns that the CSV answer adds after the log's own, in
+// their order: pair, status and note, the est_ names, est_ratio, then the
+// err_ name of each of `errorColumns`. Every added column is named here, so
+// that no two columns of an answer share a name, whatever the log's header
+// holds: an added name keeps its form unless the header or an earlier added
+// column has it, and is then followed by "_2", or the first "_N" after it
+// that neither has ("note_2" beside a log's own "note"). The log's columns
+// keep their names.
+std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
+                                          const std::vector<std::size_t>& errorColumns);
+
+}  // namespace sprintova::slips

@@ -1,0 +1,90 @@
+#include "slips/files/picture_files.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+#include <system_error>
+
+#include "slips/files/output_file.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The first of `folder` and the folders above it, from the top, that is a
+// symbolic link to nothing: making the folder would fail there with "File
+// exists", which says nothing of the link.
+std::optional<fs::path> DanglingLinkOn(const fs::path& folder) {
+  fs::path part;
+  for (const fs::path& name : folder) {
+    part /= name;
+    std::error_code failed;
+    const fs::file_status status = fs::symlink_status(part, failed);
+    if (!fs::exists(status)) return std::nullopt;  // made from here on
+    if (fs::is_symlink(status) && !fs::exists(part, failed)) return part;
+  }
+  return std::nullopt;
+}
+
+std::string PicturePath(const PictureFiles& files, std::size_t rowNumber) {
+  return files.folder + "/row-" + std::to_string(rowNumber) + "." +
+         plot::PictureExtension(files.format);
+}
+
+std::string SummaryPicturePath(const PictureFiles& files) {
+  return files.folder + "/summary." + plot::PictureExtension(files.format);
+}
+
+// Hands a picture's bytes to the sink it is given; nullopt once every byte
+// was taken, else what went wrong (as plot::Painter::PaintRun does).
+using PictureDrawing = std::function<std::optional<std::string>(const plot::ByteSink&)>;
+
+// Writes the picture that `draw` makes into the file at `path`, as
+// WritePicture tells.
+std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
+  OutputFile file(path, Placement::Picture);
+  if (file.error()) return path + ": " + *file.error();
+  const plot::ByteSink sink = [&](std::string_view bytes) {
+    file.Write(bytes);
+    return !file.error();
+  };
+  const std::optional<std::string> drawingFailure = draw(sink);
+  // The system's reason, which the drawing never sees, first.
+  if (!drawingFailure && file.Commit()) return std::nullopt;
+  return path + ": " + file.error().value_or(drawingFailure.value_or("cannot be written"));
+}
+
+}  // namespace
+
+std::optional<std::string> MakePictureFolder(const std::string& folder) {
+  if (const std::optional<fs::path> link = DanglingLinkOn(folder)) {
+    std::error_code failed;
+    const std::string target = fs::read_symlink(*link, failed).string();
+    const std::string what =
+        *link == fs::path(folder) ? "a symbolic link" : link->string() + " is a symbolic link";
+    return what + " to " + target + ", which is not there";
+  }
+  std::error_code failed;
+  fs::create_directories(folder, failed);
+  if (failed) return failed.message();
+  if (!fs::is_directory(folder)) return "not a folder";
+  return std::nullopt;
+}
+
+std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
+                                        const plot::RunPicture& picture) {
+  return WritePictureFile(PicturePath(files, rowNumber), [&](const plot::ByteSink& sink) {
+    return files.painter->PaintRun(picture, files.format, sink);
+  });
+}
+
+std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
+                                               const plot::SummaryPicture& picture) {
+  return WritePictureFile(SummaryPicturePath(files), [&](const plot::ByteSink& sink) {
+    return files.painter->PaintSummary(picture, files.format, sink);
+  });
+}
+
+}  // namespace sprintova::slips

@@ -1,0 +1,253 @@
+#include "slips/log/csv_records.hpp"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace sprintova::slips {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Fields are kept whole: a blank is part of the cell it stands in.
+int NoBlanks(unsigned char) { return 0; }
+
+// libcsv, set up alike for the pass and for reading a record's cells.
+class Parser {
+ public:
+  explicit Parser(char delimiter) {
+    csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL);
+    csv_set_space_func(&parser_, NoBlanks);
+    csv_set_delim(&parser_, static_cast<unsigned char>(delimiter));
+  }
+  ~Parser() { csv_free(&parser_); }
+  Parser(const Parser&) = delete;
+  Parser& operator=(const Parser&) = delete;
+
+  csv_parser* get() { return &parser_; }
+
+  // Before bytes are fed: libcsv grows its field buffer by a fixed block,
+  // which would make a long field cost time as the square of its length.
+  // A block as long as what comes, and as the buffer already is, makes one
+  // growth enough for these bytes and the buffer at least double.
+  void MakeRoomFor(std::size_t bytes) {
+    csv_set_blk_size(&parser_, std::max({kLeastBlock, bytes, csv_get_buffer_size(&parser_)}));
+  }
+
+ private:
+  static constexpr std::size_t kLeastBlock = 128;  // libcsv's own
+
+  csv_parser parser_{};
+};
+
+// Why strict parsing stopped at `offending`.
+std::string ParseErrorMessage(csv_parser* parser, char offending) {
+  if (csv_error(parser) != CSV_EPARSE) return csv_strerror(csv_error(parser));
+  return offending == '"' ? "quote inside a field that does not start with one"
+                          : "text after the closing quote of a field";
+}
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  return bytes % kMiB == 0 ? std::to_string(bytes / kMiB) + " MiB"
+                           : std::to_string(bytes) + " bytes";
+}
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// Whether the byte before `end` ends a line: a LF, a CR, or the pair of
+// them once, at its CR. Lines are counted for messages, whichever ends the
+// log uses.
+bool EndsLine(std::string_view text, std::size_t end) {
+  const char last = text[end - 1];
+  if (last == '\r') return true;
+  return last == '\n' && !(end >= 2 && text[end - 2] == '\r');
+}
+
+// Whether `piece` holds blanks alone (spaces and tabs that do not
+// separate fields), and at least one: a line of them is a blank line, no
+// record of an empty cell.
+bool BlankAlone(std::string_view piece, char delimiter) {
+  bool blank = false;
+  for (char c : piece) {
+    if (IsLineEnd(c)) continue;
+    if ((c != ' ' && c != '\t') || c == delimiter) return false;
+    blank = true;
+  }
+  return blank;
+}
+
+}  // namespace
+
+// The text is fed to libcsv a line at a time, each line with its line end
+// (a CR alone counting as one; a line not yet read whole as far as it goes),
+// so that every event belongs to the piece being fed: a record's end is the
+// end of that piece, and its line is the line being fed.
+struct CsvScanner::State {
+  State(char delimiter, std::size_t longest) : longestRecord(longest), parser(delimiter) {
+    index.delimiter = delimiter;
+  }
+
+  const std::size_t longestRecord;
+  Parser parser;
+  bool begun = false;          // the byte order mark is dealt with
+  std::size_t fed = 0;         // bytes of the text dealt with
+  std::size_t pieceEnd = 0;    // where the piece being fed ends
+  bool pieceEndsLine = false;  // the piece's last byte ends a line
+  std::size_t line = 1;        // the line being fed
+  std::size_t fieldLine = 1;   // where the next field starts
+  std::size_t recordLine = 1;
+  std::size_t recordBegin = 0;  // where the record being read began
+  std::size_t fields = 0;       // of the record being read
+  bool haveHeader = false;
+  CsvIndex index;
+  std::optional<CsvError> error;
+
+  void Field(const char* bytes, std::size_t size) {
+    if (fields == 0) recordLine = fieldLine;
+    if (!haveHeader) index.header.emplace_back(bytes, size);
+    ++fields;
+    fieldLine = line;
+  }
+
+  void RecordEnd(int) {
+    // After a line end the next field starts on the next line; libcsv
+    // reports every line end byte, a blank line's too, as the end of a
+    // record, so the LF of a CR LF ends a record of no fields.
+    fieldLine = pieceEndsLine ? line + 1 : line;
+    const RecordSpan span{recordBegin, pieceEnd};
+    recordBegin = pieceEnd;
+    const std::size_t count = std::exchange(fields, 0);
+    if (count == 0 || error) return;
+    if (!haveHeader) {
+      haveHeader = true;
+    } else if (count != index.header.size()) {
+      error = CsvError{recordLine, std::to_string(count) + " fields where the header has " +
+                                       std::to_string(index.header.size())};
+    } else {
+      index.records.push_back(span);
+    }
+  }
+
+  // Where the record being read started, for a message about it.
+  std::size_t RecordLine() const { return fields == 0 ? fieldLine : recordLine; }
+
+  // libcsv's callbacks.
+  static void OnField(void* bytes, std::size_t size, void* state) {
+    static_cast<State*>(state)->Field(static_cast<const char*>(bytes), size);
+  }
+  static void OnRecordEnd(int terminator, void* state) {
+    static_cast<State*>(state)->RecordEnd(terminator);
+  }
+
+  // Feeds what `text` holds beyond what was fed before; `complete` once
+  // nothing more will come.
+  void Feed(std::string_view text, bool complete);
+};
+
+void CsvScanner::State::Feed(std::string_view text, bool complete) {
+  if (!begun) {
+    // The mark may come in pieces; a text that could still begin with it
+    // waits for more.
+    if (!complete && text.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(text))
+      return;
+    begun = true;
+    if (text.starts_with(kByteOrderMark)) fed = recordBegin = kByteOrderMark.size();
+  }
+  while (fed < text.size() && !error) {
+    std::size_t end = fed;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    if (end < text.size()) ++end;
+    pieceEnd = end;
+    pieceEndsLine = EndsLine(text, end);
+    const std::size_t size = end - fed;
+    if (fed == recordBegin && BlankAlone(text.substr(fed, size), index.delimiter)) {
+      // A line of blanks between records is skipped; one not yet read to
+      // its end may still turn out to hold a record.
+      const bool whole = IsLineEnd(text[end - 1]) || complete;
+      if (!whole) {
+        if (size > longestRecord)
+          error = CsvError{line, "record longer than " + SizeText(longestRecord)};
+        return;
+      }
+      if (pieceEndsLine) ++line;
+      fieldLine = line;
+      fed = recordBegin = end;
+      continue;
+    }
+    parser.MakeRoomFor(size);
+    const std::size_t parsed =
+        csv_parse(parser.get(), text.data() + fed, size, OnField, OnRecordEnd, this);
+    if (parsed < size) {
+      error = CsvError{line, ParseErrorMessage(parser.get(), text[fed + parsed])};
+      return;
+    }
+    if (pieceEndsLine) ++line;
+    fed = end;
+    if (!error && fed - recordBegin > longestRecord)
+      error = CsvError{RecordLine(), "record longer than " + SizeText(longestRecord)};
+  }
+}
+
+CsvScanner::CsvScanner(char delimiter, std::size_t longestRecord)
+    : state_(std::make_unique<State>(delimiter, longestRecord)) {}
+
+CsvScanner::~CsvScanner() = default;
+
+const std::vector<std::string>& CsvScanner::header() const {
+  static const std::vector<std::string> kNone;
+  return state_->haveHeader ? state_->index.header : kNone;
+}
+
+std::optional<CsvError> CsvScanner::Feed(std::string_view text) {
+  state_->Feed(text, false);
+  return state_->error;
+}
+
+std::variant<CsvIndex, CsvError> CsvScanner::Finish(std::string_view text) {
+  State& s = *state_;
+  s.Feed(text, true);
+  if (s.error) return *s.error;
+  s.pieceEnd = text.size();
+  s.pieceEndsLine = false;
+  if (csv_fini(s.parser.get(), State::OnField, State::OnRecordEnd, &s) != 0)
+    return CsvError{s.fieldLine, "unclosed quote"};
+  if (s.error) return *s.error;
+  if (!s.haveHeader) return CsvError{1, "no header row"};
+  return std::move(s.index);
+}
+
+std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter) {
+  return CsvScanner(delimiter).Finish(text);
+}
+
+void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells,
+                char delimiter) {
+  cells.clear();
+  const auto onField = [](void* bytes, std::size_t size, void* into) {
+    static_cast<std::vector<std::string>*>(into)->emplace_back(static_cast<const char*>(bytes),
+                                                               size);
+  };
+  const auto onRecordEnd = [](int, void*) {};
+  Parser parser(delimiter);
+  parser.MakeRoomFor(span.end - span.begin);
+  csv_parse(parser.get(), text.data() + span.begin, span.end - span.begin, onField, onRecordEnd,
+            &cells);
+  csv_fini(parser.get(), onField, onRecordEnd, &cells);
+}
+
+std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter) {
+  std::variant<CsvIndex, CsvError> indexed = IndexCsv(text, delimiter);
+  if (auto* error = std::get_if<CsvError>(&indexed)) return std::move(*error);
+  CsvIndex& index = std::get<CsvIndex>(indexed);
+  CsvTable table;
+  table.header = std::move(index.header);
+  table.rows.resize(index.records.size());
+  for (std::size_t i = 0; i < index.records.size(); ++i)
+    ReadRecord(text, index.records[i], table.rows[i], delimiter);
+  return table;
+}
+
+}  // namespace sprintova::slips

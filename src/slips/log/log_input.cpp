@@ -1,0 +1,86 @@
+#include "slips/log/log_input.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "slips/options.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+// Bytes asked of the source at a time.
+constexpr std::size_t kReadBytes = std::size_t{1} << 16;
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) {
+  if (IsStandardStream(path)) {
+    fd_ = STDIN_FILENO;
+  } else {
+    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) {
+      openFailure_ = std::strerror(errno);
+      return;
+    }
+    owned_ = true;
+  }
+  struct stat info {};
+  if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    expectedSize_ = static_cast<std::size_t>(info.st_size);
+}
+
+InputFile::~InputFile() {
+  if (owned_) close(fd_);
+}
+
+std::variant<std::size_t, std::string> InputFile::Read(std::span<char> buffer) {
+  if (openFailure_) return *openFailure_;
+  for (;;) {
+    const ssize_t got = read(fd_, buffer.data(), buffer.size());
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) return std::string(std::strerror(errno));
+  }
+}
+
+std::span<char> LogBytes::Room(std::size_t bytes) {
+  if (capacity_ - size_ < bytes) {
+    const std::size_t wanted = std::max(size_ + bytes, 2 * capacity_);
+    void* grown = std::realloc(data_, wanted);
+    if (grown == nullptr) throw std::bad_alloc();
+    data_ = static_cast<char*>(grown);
+    capacity_ = wanted;
+  }
+  return {data_ + size_, bytes};
+}
+
+std::variant<LogText, LogError> ReadLog(ByteSource& source, char delimiter) {
+  LogText log;
+  // Room for the whole file and the last, empty, read at once, where its
+  // size is known.
+  log.text.Room(source.ExpectedSize() + kReadBytes);
+  CsvScanner scanner(delimiter);
+  for (;;) {
+    std::variant<std::size_t, std::string> read = source.Read(log.text.Room(kReadBytes));
+    if (auto* failure = std::get_if<std::string>(&read))
+      return LogError{std::nullopt, *failure, {}};
+    const std::size_t got = std::get<std::size_t>(read);
+    if (got == 0) break;
+    log.text.Keep(got);
+    if (std::optional<CsvError> malformed = scanner.Feed(log.text.view()))
+      return LogError{malformed->line, malformed->message, scanner.header()};
+  }
+  std::variant<CsvIndex, CsvError> index = scanner.Finish(log.text.view());
+  if (auto* malformed = std::get_if<CsvError>(&index))
+    return LogError{malformed->line, malformed->message, scanner.header()};
+  log.index = std::move(std::get<CsvIndex>(index));
+  return log;
+}
+
+}  // namespace sprintova::slips

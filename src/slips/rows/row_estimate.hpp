@@ -1,0 +1,71 @@
+#pragma once
+// One row of a log estimated from a fresh state, as the dialogue's first
+// cycle would estimate its pair: the checks, then the fit and the simulated
+// run; and the answer it gives: what the row's recognised
+// cells read as, which pair was used and with what outcome, and the figures
+// of the run.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/input_parse.hpp"
+#include "engine/run_records.hpp"
+#include "engine/run_state.hpp"
+#include "engine/timing_pairs.hpp"
+#include "slips/log/columns.hpp"
+#include "slips/rows/pair_checks.hpp"
+
+namespace sprintova::slips {
+
+enum class RowStatus { Estimated, Refused, Missing, BadInput };
+
+// As the output names it: "estimated", "refused", "missing", "bad input".
+std::string_view StatusText(RowStatus status);
+
+// One recognised cell, read as the dialogue reads a typed time.
+struct CellReading {
+  enum class Kind { Absent, Number, Unreadable };
+  Kind kind = Kind::Absent;
+  float value = 0;                                              // for a Number
+  console::ParseFailure failure = console::ParseFailure::None;  // for Unreadable
+};
+
+struct RowResult {
+  RowStatus status = RowStatus::Missing;
+  // The pair estimated from; for a refused row the first pair refused. Null
+  // for a row that got no pair.
+  const engine::TimingPair* pair = nullptr;
+  std::string note;
+  // Estimated from a fit at the edge of the exponent grid, which the note
+  // tells (pair_checks.hpp).
+  bool atGridEdge = false;
+  std::array<CellReading, kRecognisedCount> readings{};
+  // Figures of an estimated row; only those in `written` were reached.
+  engine::RunEstimates estimates{};
+  engine::EstimateSet written;
+  std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
+  // Estimate minus measured value, by recognised column: for every measured
+  // value but the pair's farther time, which the fitted model passes
+  // through, where the value can be a measurement and the run reached its
+  // estimate. The nearer time's error is what the fit leaves.
+  std::array<std::optional<float>, kRecognisedCount> errors{};
+};
+
+// An estimated row whose run reached at least one mark: there are figures
+// to show and a run to draw. A 1/4 mile in an hour reaches none.
+inline bool HasFigures(const RowResult& row) {
+  return row.status == RowStatus::Estimated && row.written.any();
+}
+
+// `cells` holds one cell per header column. With `fixedPair` null, the pairs
+// are tried in AutoPairOrder and the first the row has both times of and
+// that `checks` do not refuse is used. `run` is overwritten; once an
+// estimated row is answered it holds that row's stepped run.
+RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
+                      const engine::TimingPair* fixedPair, engine::SimulatedRun& run,
+                      CheckSet checks = CheckSet::Dialogue);
+
+}  // namespace sprintova::slips

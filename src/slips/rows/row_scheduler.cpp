@@ -1,0 +1,259 @@
+#include "slips/rows/row_scheduler.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <fstream>
+#include <mutex>
+#include <new>
+
+#include "process/signals_held.hpp"
+
+namespace sprintova::slips {
+
+namespace {
+
+// Items are taken a few at a time: one row is a millisecond or two of work,
+// so a batch keeps the shared state out of the way without leaving one
+// worker with a long tail at the end.
+constexpr std::size_t kBatchItems = 8;
+constexpr std::size_t kBatchesAheadPerWorker = 4;
+
+using WorkOn = std::function<void(std::size_t, std::size_t, std::size_t)>;
+using HandOn = std::function<void(std::size_t, std::size_t)>;
+
+std::size_t BatchCount(std::size_t count) { return (count + kBatchItems - 1) / kBatchItems; }
+
+class Batches {
+ public:
+  Batches(std::size_t count, std::size_t ahead, const WorkOn& work)
+      : count_(count), ahead_(ahead), work_(work), done_(BatchCount(count)) {}
+
+  // A worker's loop: take the next batch once the delivery has made room
+  // for it, make its items, say it is done.
+  void Work(std::size_t worker) {
+    for (;;) {
+      std::size_t batch = 0;
+      {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] {
+          return failure_ || next_ == done_.size() || End(next_) <= delivered_ + ahead_;
+        });
+        if (failure_ || next_ == done_.size()) return;
+        batch = next_++;
+      }
+      try {
+        for (std::size_t item = First(batch); item < End(batch); ++item)
+          work_(item, item % ahead_, worker);
+      } catch (...) {
+        Stop(std::current_exception());
+        return;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        done_[batch] = true;
+      }
+      ready_.notify_one();
+    }
+  }
+
+  // Makes and hands on every item on the calling thread alone, as worker 0,
+  // for when no other thread could be started.
+  void WorkAndDeliver(const HandOn& deliver) {
+    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+      for (std::size_t item = First(batch); item < End(batch); ++item)
+        work_(item, item % ahead_, 0);
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
+    }
+  }
+
+  // Hands on every item in order, until a worker fails.
+  void Deliver(const HandOn& deliver) {
+    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_[batch] || failure_; });
+        if (failure_) return;
+      }
+      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
+      {
+        std::lock_guard lock(mutex_);
+        delivered_ = End(batch);
+      }
+      room_.notify_all();
+    }
+  }
+
+  // Lets the workers finish early, keeping the first failure.
+  void Stop(std::exception_ptr failure) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = failure;
+    }
+    room_.notify_all();
+    ready_.notify_one();
+  }
+
+  std::exception_ptr failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
+  }
+
+ private:
+  std::size_t First(std::size_t batch) const { return batch * kBatchItems; }
+  std::size_t End(std::size_t batch) const { return std::min(count_, First(batch) + kBatchItems); }
+
+  const std::size_t count_, ahead_;
+  const WorkOn& work_;
+  std::mutex mutex_;
+  std::condition_variable ready_;  // a batch is done, or a worker failed
+  std::condition_variable room_;   // the delivery moved on, or the work stops
+  std::size_t next_ = 0;           // the next batch to take, under mutex_
+  std::size_t delivered_ = 0;      // items handed on, under mutex_
+  std::vector<bool> done_;         // by batch, under mutex_
+  std::exception_ptr failure_;     // under mutex_
+};
+
+// The signals that come from outside the process (an interrupt, a hang-up,
+// a terminal's resize): all but those of a fault, which stay with the
+// thread that makes it. The threads started take none of them, so that the
+// calling thread takes them all, and a signal's handler never runs beside
+// the writing of the answer, which is the calling thread's.
+sigset_t OutsideSignals() {
+  sigset_t outside;
+  sigfillset(&outside);
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT})
+    sigdelset(&outside, fault);
+  return outside;
+}
+
+// Each worker's stack, whatever the limit on the stack says (a new thread's
+// stack would be as large as that limit, 16 KiB under `ulimit -s 16`, or
+// 1 GiB): the deepest a row goes, a picture drawn through cairo, takes
+// under 100 KiB, and an 8 MiB stack is only address space until used.
+constexpr std::size_t kWorkerStack = std::size_t{8} << 20;
+
+// What one more thread takes of the address space: its stack, and the
+// heap of its own that the C library's allocator reserves for it at its
+// first allocation (64 MiB on a 64-bit system).
+std::size_t AddressSpaceOfAThread() {
+  constexpr std::size_t kThreadHeap = std::size_t{64} << 20;
+  return kWorkerStack + kThreadHeap;
+}
+
+// The workers, each on a stack of kWorkerStack, joined when this goes.
+class Workers {
+ public:
+  explicit Workers(Batches& batches, std::size_t most) : batches_(batches) {
+    starts_.reserve(most);
+    threads_.reserve(most);
+  }
+  ~Workers() {
+    for (pthread_t thread : threads_) pthread_join(thread, nullptr);
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // False where the thread could not be made: a limit on threads or memory.
+  bool Start() {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    const bool sized = pthread_attr_setstacksize(&attributes, kWorkerStack) == 0;
+    starts_.push_back({&batches_, threads_.size()});
+    pthread_t thread{};
+    const bool made = sized && pthread_create(&thread, &attributes, Run, &starts_.back()) == 0;
+    pthread_attr_destroy(&attributes);
+    if (!made) {
+      starts_.pop_back();
+      return false;
+    }
+    threads_.push_back(thread);
+    return true;
+  }
+
+  bool empty() const { return threads_.empty(); }
+
+ private:
+  struct Begin {
+    Batches* batches;
+    std::size_t worker;
+  };
+
+  static void* Run(void* start) {
+    const Begin& s = *static_cast<Begin*>(start);
+    try {
+      s.batches->Work(s.worker);
+    } catch (...) {
+      s.batches->Stop(std::current_exception());
+    }
+    return nullptr;
+  }
+
+  Batches& batches_;
+  std::vector<Begin> starts_;  // reserved: never moved while a thread reads its own
+  std::vector<pthread_t> threads_;
+};
+
+// The threads that fit in what a limit on the address space leaves, beside
+// room for the calling thread to go on: under such a limit, a thread whose
+// stack could just be made would leave too little for the allocations of
+// the others, and the run would end out of memory instead of going on with
+// fewer threads. Threads being made reserve their heaps only once they
+// run, so the room is reckoned once, before any is made.
+std::size_t ThreadsThatFit(std::size_t asked) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return asked;
+  std::size_t pages = 0;
+  if (!(std::ifstream("/proc/self/statm") >> pages)) return asked;
+  constexpr std::size_t kRoomToGoOn = std::size_t{32} << 20;
+  const std::size_t used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + kRoomToGoOn;
+  const std::size_t allowed = static_cast<std::size_t>(limit.rlim_cur);
+  if (used >= allowed) return 0;
+  return std::min(asked, (allowed - used) / AddressSpaceOfAThread());
+}
+
+}  // namespace
+
+std::size_t WorkersFor(std::size_t count, unsigned jobs) {
+  return std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, BatchCount(count)));
+}
+
+std::size_t ItemsAhead(std::size_t workers) {
+  return std::max<std::size_t>(1, workers) * kBatchesAheadPerWorker * kBatchItems;
+}
+
+namespace scheduling {
+
+void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const WorkOn& work,
+              const HandOn& deliver) {
+  Batches batches(count, ahead, work);
+  {
+    Workers threads(batches, workers);
+    try {
+      {
+        const process::SignalsHeld mask(OutsideSignals());  // the workers inherit it
+        const std::size_t fit = ThreadsThatFit(workers);
+        for (std::size_t worker = 0; worker < fit; ++worker)
+          if (!threads.Start()) break;  // the work goes on with those there are
+      }
+      if (threads.empty())
+        batches.WorkAndDeliver(deliver);
+      else
+        batches.Deliver(deliver);
+    } catch (...) {
+      // A failed delivery (the output could not be written) ends the work
+      // too.
+      batches.Stop(std::current_exception());
+    }
+  }  // every worker joined
+  if (std::exception_ptr failure = batches.failure()) std::rethrow_exception(failure);
+}
+
+}  // namespace scheduling
+
+}  // namespace sprintova::slips

@@ -1,0 +1,195 @@
+#include "slips/log/csv_records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sprintova::slips {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+struct ReadCase {
+  const char* what;
+  std::string_view text;
+  std::vector<std::string> header;
+  Records rows;
+};
+
+const ReadCase kReads[] = {
+    {"plain", "a,b\n1,2\n3,4\n", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+    {"CR LF line ends", "a,b\r\n1,2\r\n", {"a", "b"}, {{"1", "2"}}},
+    {"CR line ends", "a,b\r1,2\r3,4", {"a", "b"}, {{"1", "2"}, {"3", "4"}}},
+    {"no line end after the last record", "a,b\n1,2", {"a", "b"}, {{"1", "2"}}},
+    {"blanks are part of a cell", "a,b\n 1 ,\t2\n", {"a", "b"}, {{" 1 ", "\t2"}}},
+    {"quotes around commas, quotes and line breaks",
+     "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\"\n",
+     {"a", "b", "c"},
+     {{"x,y", "say \"hi\"", "two\nlines"}}},
+    {"empty cells, quoted and not", "a,b,c\n,\"\",\n", {"a", "b", "c"}, {{"", "", ""}}},
+    {"blank lines are skipped",
+     "\na,b\n\n1,2\n\r\n\n3,4\n\n",
+     {"a", "b"},
+     {{"1", "2"}, {"3", "4"}}},
+    // Spaces, tabs and a CR alone are a blank line too, not a record of
+    // one blank cell; a line of blanks that starts with the delimiter is a
+    // record, and one inside quotes part of its cell.
+    {"lines of blanks are skipped",
+     "  \na,b\n \t\n1,2\n\t \r\n \r3,4\n  ",
+     {"a", "b"},
+     {{"1", "2"}, {"3", "4"}}},
+    {"a line of blanks in a log of one column", "a\n \n1\n\t\n", {"a"}, {{"1"}}},
+    {"a line of blanks inside quotes", "a,b\n\"x\n  \ny\",2\n", {"a", "b"},
+     {{"x\n  \ny", "2"}}},
+    {"a byte order mark is dropped",
+     "\xEF\xBB\xBF"
+     "date,et\n1,2\n",
+     {"date", "et"},
+     {{"1", "2"}}},
+    {"a header alone", "a,b\n", {"a", "b"}, {}},
+    {"any byte in a quoted cell",
+     std::string_view("a\n\"\0\xFF\"\n", 7),
+     {"a"},
+     {{std::string("\0\xFF", 2)}}},
+};
+
+TEST(ReadCsv, ReadsRecordsByteForByte) {
+  for (const ReadCase& c : kReads) {
+    SCOPED_TRACE(c.what);
+    const auto read = ReadCsv(c.text);
+    ASSERT_TRUE(std::holds_alternative<CsvTable>(read)) << std::get<CsvError>(read).message;
+    EXPECT_EQ(std::get<CsvTable>(read).header, c.header);
+    EXPECT_EQ(std::get<CsvTable>(read).rows, c.rows);
+  }
+}
+
+struct MalformedCase {
+  const char* what;
+  std::string_view text;
+  std::size_t line;
+  const char* message;
+};
+
+const MalformedCase kMalformed[] = {
+    {"a quote left open runs to the end: the line where it opens", "a,b\n1,2\n3,\"4\n5,6\n7,8\n", 3,
+     "unclosed quote"},
+    {"the same after CR LF line ends", "a,b\r\n1,2\r\n3,\"4\r\n", 3, "unclosed quote"},
+    {"a quote opening a later field of a multi-line record", "a,b\n\"x\ny\",\"z\n", 3,
+     "unclosed quote"},
+    {"a quote inside an unquoted cell", "a,b\n1,2\n3,4\"5\n", 3,
+     "quote inside a field that does not start with one"},
+    {"text after a closing quote", "a,b\n\"1\"x,2\n", 2, "text after the closing quote of a field"},
+    {"a blank after a closing quote", "a,b\n\"1\" ,2\n", 2,
+     "text after the closing quote of a field"},
+    {"too many fields", "a,b\n1,2\n1,2,3\n", 3, "3 fields where the header has 2"},
+    {"too few, on the line where the record starts", "a,b\n1,2\n\"one\nrecord\"\n", 3,
+     "1 fields where the header has 2"},
+    {"a short last record without a line end", "a,b\n1", 2, "1 fields where the header has 2"},
+    // Lines are counted alike whichever line ends a log uses.
+    {"CR line ends: too many fields", "a,b\r1,2\r1,2,3\r", 3, "3 fields where the header has 2"},
+    {"CR line ends: a quote left open", "a,b\r1,2\r3,\"4\r5,6\r", 3, "unclosed quote"},
+    {"CR line ends: a quote inside a cell", "a,b\r\r1,2\r3,4\"5\r", 4,
+     "quote inside a field that does not start with one"},
+    {"CR line ends inside quotes, too few fields", "a,b\r\"x\ry\"\r", 2,
+     "1 fields where the header has 2"},
+    {"CR, LF and CR LF mixed", "a,b\r1,2\n1,2\r\n\r\n1,2\r1\n", 6,
+     "1 fields where the header has 2"},
+    {"nothing at all", "", 1, "no header row"},
+    {"only blank lines", "\n\r\n\n", 1, "no header row"},
+    {"lines of blanks alone", " \n\t\r\n", 1, "no header row"},
+    {"lines of blanks are counted", "a,b\n \n\t\r1\n", 4, "1 fields where the header has 2"},
+};
+
+TEST(ReadCsv, NamesTheLineOfMalformedCsv) {
+  for (const MalformedCase& c : kMalformed) {
+    SCOPED_TRACE(c.what);
+    const auto read = ReadCsv(c.text);
+    ASSERT_TRUE(std::holds_alternative<CsvError>(read));
+    EXPECT_EQ(std::get<CsvError>(read).line, c.line);
+    EXPECT_EQ(std::get<CsvError>(read).message, c.message);
+  }
+}
+
+// The program reads a log as it comes, in pieces of any size: a line end,
+// a quoted line break or the byte order mark may be cut anywhere.
+TEST(CsvScanner, ATextFedInPiecesGivesWhatTheWholeTextGives) {
+  std::vector<std::string_view> texts;
+  for (const ReadCase& c : kReads) texts.push_back(c.text);
+  for (const MalformedCase& c : kMalformed) texts.push_back(c.text);
+  for (std::string_view text : texts) {
+    const auto whole = IndexCsv(text);
+    for (std::size_t piece : {1u, 2u, 5u}) {
+      SCOPED_TRACE(testing::Message() << '"' << text << "\" in pieces of " << piece);
+      CsvScanner scanner;
+      std::optional<CsvError> early;
+      for (std::size_t end = piece; end < text.size() && !early; end += piece)
+        early = scanner.Feed(text.substr(0, end));
+      const auto fed = early ? std::variant<CsvIndex, CsvError>(*early) : scanner.Finish(text);
+      ASSERT_EQ(fed.index(), whole.index());
+      if (const auto* error = std::get_if<CsvError>(&whole)) {
+        EXPECT_EQ(std::get<CsvError>(fed).line, error->line);
+        EXPECT_EQ(std::get<CsvError>(fed).message, error->message);
+        continue;
+      }
+      const CsvIndex& a = std::get<CsvIndex>(whole);
+      const CsvIndex& b = std::get<CsvIndex>(fed);
+      EXPECT_EQ(b.header, a.header);
+      ASSERT_EQ(b.records.size(), a.records.size());
+      for (std::size_t r = 0; r < a.records.size(); ++r) {
+        EXPECT_EQ(b.records[r].begin, a.records[r].begin);
+        EXPECT_EQ(b.records[r].end, a.records[r].end);
+      }
+    }
+  }
+}
+
+TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t line;
+  } const cases[] = {
+      {"an endless line", std::string(300, '\0'), 1},
+      {"a long row after short ones", "a,b\n1,2\n\n3," + std::string(300, 'x') + "\n", 4},
+      {"a quoted cell over many lines", "a,b\n1,\"" + std::string(100, '\n') + "\"\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsvScanner scanner(',', 64);
+    std::optional<CsvError> error;
+    std::size_t fed = 0;
+    while (!error && fed < c.text.size())
+      error = scanner.Feed(std::string_view(c.text).substr(0, fed += 10));
+    ASSERT_TRUE(error);
+    EXPECT_LT(fed, c.text.size());  // what follows need not be read
+    EXPECT_EQ(error->line, c.line);
+    EXPECT_EQ(error->message, "record longer than 64 bytes");
+  }
+  // A record just within the limit, its line end included, is a record.
+  const std::string text = "a\n" + std::string(63, 'x') + "\n";
+  CsvScanner scanner(',', 64);
+  const auto read = scanner.Finish(text);
+  ASSERT_TRUE(std::holds_alternative<CsvIndex>(read));
+  EXPECT_EQ(std::get<CsvIndex>(read).records.size(), 1u);
+}
+
+TEST(ReadCsv, TakesHugeCellsAndThousandsOfColumns) {
+  std::string header, row;
+  for (int i = 0; i < 5000; ++i) {
+    header += (i ? ",c" : "c") + std::to_string(i);
+    row += i ? "," : "";
+  }
+  const std::string huge(1 << 20, 'x');
+  const auto read = ReadCsv(header + "\n" + row + "\n\"" + huge + "\"" + row + "\n");
+  ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
+  const CsvTable& table = std::get<CsvTable>(read);
+  ASSERT_EQ(table.rows.size(), 2u);
+  EXPECT_EQ(table.rows[1].size(), 5000u);
+  EXPECT_EQ(table.rows[1][0], huge);
+}
+
+}  // namespace
+}  // namespace sprintova::slips
