@@ -175,7 +175,11 @@ class PageTest(unittest.TestCase):
             expected = one_run(pair, first, second, checks)
             self.enter(pair, first, second, checks)
             status = self.driver.find_element(By.ID, "run-status").text
-            if expected["status"] == "estimated":
+            reached = any(expected[k] for k in expected if k.startswith("est_"))
+            if expected["status"] == "estimated" and not reached:
+                self.assertIn("reaches none of the marks", status, where)
+                self.assertEqual(self.tables("#run-figures"), [], where)
+            elif expected["status"] == "estimated":
                 marks, rest, fit = self.tables("#run-figures")
                 for (name, *keys), shown in zip(MARKS, marks[1:]):
                     self.assertEqual(shown, [name] + [expected[k] if k else "" for k in keys], where)
@@ -189,10 +193,8 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(fit["Fit's miss (%s)" % misses[-1][4:]], expected[misses[-1]],
                                      where)
                 self.assertEqual(fit.get("Note", ""), expected["note"], where)
-                # A run that reaches no mark has nothing to draw.
-                drawn = any(expected[k] for k in expected if k.startswith("est_"))
-                self.assertEqual(self.js("return !!document.querySelector('#run-picture svg')"),
-                                 drawn, where)
+                self.assertTrue(self.js("return !!document.querySelector('#run-picture svg')"),
+                                where)
             elif expected["status"] == "refused":
                 rule = expected["note"].split(": ")[1]
                 self.assertIn(expected["note"].split(": ", 1)[1], status, where)

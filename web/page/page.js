@@ -129,11 +129,13 @@
       badInputMessages(pair, result.note);
     } else if (result.status === 'missing') {
       status.textContent = `Not estimated: ${result.note}`;
+    } else if (Object.keys(result.figures).length === 0) {
+      status.textContent = 'Estimated, but the run reaches none of the marks: nothing to show.';
     } else {
       status.textContent = `Estimated from the ${pair.first} and ${pair.second} times.`;
     }
     showPicture($('run-picture'), result.picture, `The run: distance and speed over time, estimated from the ${pair.first} and ${pair.second} times`);
-    if (result.status !== 'estimated') return;
+    if (result.status !== 'estimated' || Object.keys(result.figures).length === 0) return;
     const f = result.figures;
     const cell = (key) => (key && f[key] !== undefined ? f[key] : '');
     figuresHolder.append(table('At the marks', ['Mark', 'Time (s)', 'Speed (mph)', 'Trap (mph)'],
