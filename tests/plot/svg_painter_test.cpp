@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,26 +21,25 @@ struct Placed {
   std::size_t characters;
 };
 
+// The number in `name="..."` of `element`, else `otherwise`.
 double Attribute(const std::string& element, const std::string& name, double otherwise) {
-  const std::regex pattern(" " + name + "=\"([-0-9.]+)\"");
-  std::smatch found;
-  return std::regex_search(element, found, pattern) ? std::stod(found[1]) : otherwise;
+  const std::size_t at = element.find(" " + name + "=\"");
+  return at == std::string::npos ? otherwise : std::stod(element.substr(at + name.size() + 3));
 }
 
 // The texts of cairo's SVG: each a group of glyphs, the first glyph at
 // the text's beginning.
 std::vector<Placed> CairoTexts(const std::string& svg) {
   std::vector<Placed> texts;
-  const std::regex group(
-      R"(<g style="fill:rgb\([^)]*\);fill-opacity:1;">\n((?:  <use [^\n]*\n)*)</g>)");
-  const std::regex glyph(R"re(<use xlink:href="#glyph[0-9-]+" x="([-0-9.]+)" y="([-0-9.]+)"/>)re");
-  for (std::sregex_iterator g(svg.begin(), svg.end(), group), end; g != end; ++g) {
-    const std::string uses = (*g)[1];
-    std::smatch first;
-    if (!std::regex_search(uses, first, glyph)) continue;
-    const auto count = static_cast<std::size_t>(std::distance(
-        std::sregex_iterator(uses.begin(), uses.end(), glyph), std::sregex_iterator()));
-    texts.push_back({std::stod(first[1]), std::stod(first[2]), count});
+  const std::string group = "<g style=\"fill:rgb(", glyph = "  <use xlink:href=\"#glyph";
+  for (std::size_t at = svg.find(group); at != std::string::npos; at = svg.find(group, at + 1)) {
+    const std::size_t end = svg.find("</g>", at);
+    std::size_t use = svg.find('\n', at) + 1;
+    if (svg.compare(use, glyph.size(), glyph) != 0) continue;
+    const std::string first = svg.substr(use, svg.find('\n', use) - use);
+    std::size_t count = 0;
+    for (std::size_t u = use; u < end; u = svg.find('\n', u) + 1) ++count;
+    texts.push_back({Attribute(first, "x", 0), Attribute(first, "y", 0), count});
   }
   return texts;
 }
@@ -50,27 +48,29 @@ std::vector<Placed> CairoTexts(const std::string& svg) {
 // layout's widths.
 std::vector<Placed> SvgTexts(const std::string& svg) {
   std::vector<Placed> texts;
-  const std::regex text(R"(<text([^>]*)>([^<]*)</text>)");
-  const std::regex turned(R"(translate\(([-0-9.]+) ([-0-9.]+)\) rotate\(-90\))");
-  for (std::sregex_iterator t(svg.begin(), svg.end(), text), end; t != end; ++t) {
-    const std::string element = (*t)[1];
-    std::string content = (*t)[2];
+  for (std::size_t at = svg.find("<text"); at != std::string::npos;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t close = svg.find('>', at), end = svg.find("</text>", close);
+    const std::string element = svg.substr(at + 5, close - at - 5);
+    std::string content = svg.substr(close + 1, end - close - 1);
     for (const auto& [entity, c] : {std::pair{"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}})
-      for (std::size_t at; (at = content.find(entity)) != std::string::npos;)
-        content.replace(at, std::string_view(entity).size(), c);
+      for (std::size_t e; (e = content.find(entity)) != std::string::npos;)
+        content.replace(e, std::string_view(entity).size(), c);
     const TextStyle style{Attribute(element, "font-size", 0),
                           element.find("font-weight=\"bold\"") != std::string::npos};
     const double align = element.find("\"middle\"") != std::string::npos ? 0.5
                          : element.find("\"end\"") != std::string::npos  ? 1
                                                                          : 0;
     const double width = Attribute(element, "textLength", TextWidth(content, style));
-    std::smatch at;
-    if (std::regex_search(element, at, turned))
-      texts.push_back(
-          {std::stod(at[1]), std::stod(at[2]) + align * width, CharacterCount(content)});
-    else
+    if (const std::size_t turned = element.find("translate("); turned != std::string::npos) {
+      std::size_t used = 0;
+      const double x = std::stod(element.substr(turned + 10), &used);
+      const double y = std::stod(element.substr(turned + 10 + used));
+      texts.push_back({x, y + align * width, CharacterCount(content)});
+    } else {
       texts.push_back({Attribute(element, "x", 0) - align * width, Attribute(element, "y", 0),
                        CharacterCount(content)});
+    }
   }
   return texts;
 }

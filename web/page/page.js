@@ -61,6 +61,15 @@
     // The SVG is the module's own drawing, every text in it escaped.
     figure.innerHTML = svg.replace(/^<\?xml[^>]*>\s*/, '');
     holder.append(figure);
+    // On a phone the picture is scaled to the screen: its own page shows it
+    // at full size, to zoom and scroll.
+    if (holder.dataset.url) URL.revokeObjectURL(holder.dataset.url);
+    holder.dataset.url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
+    const link = element('a', 'The picture at full size');
+    link.href = holder.dataset.url;
+    link.target = '_blank';
+    link.className = 'full-size';
+    holder.append(link);
   }
 
   // ---- one run ----------------------------------------------------------
