@@ -7,8 +7,8 @@ set -euo pipefail
 # Debian (debootstrap --variant=minbase): .ci/run checks that on a fresh root.
 sprintova_packages=(g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
                     libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev file
-                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev strace libmpfr-dev
-                    emscripten nodejs chromium chromium-driver python3-selenium)
+                    libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev strace
+                    libmpfr-dev emscripten nodejs chromium chromium-driver python3-selenium)
 
 sprintova_install_missing() {
   local missing=()

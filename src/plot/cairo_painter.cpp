@@ -2,6 +2,7 @@
 
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cctype>
 #include <cmath>
@@ -206,6 +207,30 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
 }
 
 }  // namespace
+
+std::optional<std::string> CairoPainter::Ready() const {
+  constexpr const char* kNoFonts = "the pictures' font cannot be found";
+  if (FcInit() != FcTrue) return std::string(kNoFonts) + ": fontconfig cannot start";
+  FcStrList* const files = FcConfigGetConfigFiles(nullptr);
+  const bool read = files != nullptr && FcStrListNext(files) != nullptr;
+  if (files != nullptr) FcStrListDone(files);
+  if (!read) return std::string(kNoFonts) + ": fontconfig could read none of its configuration";
+  // The font itself, found and opened once, here.
+  const Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr),
+                        cairo_surface_destroy);
+  const Context cr(cairo_create(surface.get()), cairo_destroy);
+  for (const TextStyle& style :
+       {kLabelText, kTickText, kAxisTitleText, kTitleText, kSubtitleText}) {
+    cairo_select_font_face(cr.get(), kFont, CAIRO_FONT_SLANT_NORMAL,
+                           style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), style.size);
+    cairo_scaled_font_t* const font = cairo_get_scaled_font(cr.get());
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
+      return std::string(kNoFonts) + ": " + cairo_status_to_string(cairo_scaled_font_status(font));
+    KeepForTheProcess(font);
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
                                                   const ByteSink& sink) const {

@@ -10,6 +10,11 @@ namespace sprintova::plot {
 
 class CairoPainter final : public Painter {
  public:
+  // Fontconfig's configuration read, and the pictures' font found through
+  // it: a fontconfig that could not read its files (as when no file may be
+  // opened, `ulimit -n`) would draw every text in a fallback font without
+  // a glyph for "−" or "·".
+  std::optional<std::string> Ready() const override;
   std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
                                       const ByteSink& sink) const override;
   std::optional<std::string> PaintSummary(const SummaryPicture& picture, PictureFormat format,

@@ -30,6 +30,11 @@ class Painter {
  public:
   virtual ~Painter() = default;
 
+  // Sets up what the drawing needs (its fonts), on the calling thread and
+  // before any picture is asked for: nullopt once it can draw as designed,
+  // else why not, so that no picture is drawn in a font it was not made for.
+  virtual std::optional<std::string> Ready() const { return std::nullopt; }
+
   // Draws `picture` as `format` into `sink`; nullopt once every byte was
   // taken, else what went wrong. Called from several threads at once.
   virtual std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,

@@ -1,5 +1,8 @@
 #include "slips/quote_text.hpp"
 
+#include <locale.h>
+#include <wchar.h>
+
 #include "process/utf8.hpp"
 #include "process/visible_text.hpp"
 
@@ -14,6 +17,19 @@ constexpr std::size_t kLongestQuote = 40;
 std::size_t CharacterLength(std::string_view text) {
   const process::Utf8Character character = process::DecodeUtf8(text);
   return character.reading == process::Utf8Reading::Character ? character.length : 0;
+}
+
+// The columns that a terminal gives `c`: 2 for a wide one (CJK, most
+// emoji), 0 for one that combines with the one before, by the C library's
+// tables for UTF-8 whatever the process's locale; 1 for what they do not
+// know, a control character included.
+std::size_t ColumnsOf(char32_t c) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (c < 0x80 || utf8 == locale_t{}) return 1;
+  const locale_t before = uselocale(utf8);
+  const int width = wcwidth(static_cast<wchar_t>(c));
+  uselocale(before);
+  return width < 0 ? 1 : static_cast<std::size_t>(width);
 }
 
 }  // namespace
@@ -32,14 +48,17 @@ std::string TextForPicture(std::string_view cell, std::size_t most) {
 
 std::string CutToColumns(std::string_view text, std::size_t columns) {
   constexpr std::string_view kCut = "...";
-  // Where each character starts, up to one past the most that fit.
-  std::size_t characters = 0, kept = 0, keptBeforeCut = 0;
+  // The columns used by what is kept, and where the text is cut to leave
+  // room for the "...".
+  std::size_t used = 0, kept = 0, keptBeforeCut = 0;
   while (kept < text.size()) {
-    if (characters == columns) break;
-    if (characters + kCut.size() == columns) keptBeforeCut = kept;
-    const std::size_t length = CharacterLength(text.substr(kept));
-    kept += length == 0 ? 1 : length;
-    ++characters;
+    const process::Utf8Character character = process::DecodeUtf8(text.substr(kept));
+    const bool whole = character.reading == process::Utf8Reading::Character;
+    const std::size_t width = whole ? ColumnsOf(character.codePoint) : 1;
+    if (used + width > columns) break;
+    used += width;
+    kept += whole ? character.length : 1;
+    if (used + kCut.size() <= columns) keptBeforeCut = kept;
   }
   if (kept == text.size()) return std::string(text);
   if (columns < kCut.size()) return std::string(kCut.substr(0, columns));

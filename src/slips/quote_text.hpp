@@ -21,9 +21,10 @@ std::string Counted(std::size_t n, const char* one, const char* many);
 // "a", "a and b", "a, b and c"; `lastJoin` between the last two (" or ").
 std::string Listed(const std::vector<std::string>& items, std::string_view lastJoin = " and ");
 
-// `text` in at most `columns` characters, as a line of a terminal holds
-// it: cut with "..." at its end when longer. A byte that is no whole UTF-8
-// character counts as one.
+// `text` in at most `columns` columns of a terminal, as a line of it holds
+// it: cut with "..." at its end when wider. A wide (CJK) character takes
+// two, a combining one none, and a byte that is no whole UTF-8 character
+// one.
 std::string CutToColumns(std::string_view text, std::size_t columns);
 
 // `text` as a picture shows it: at most `most` characters, then an

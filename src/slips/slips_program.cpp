@@ -105,8 +105,11 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(inputName + at + ": " + failure->message);
     return kExitError;
   }
-  const LogText& log = std::get<LogText>(read);
-  std::variant<LogLayout, LayoutError> matched = MatchHeader(log.index.header, options.pair);
+  LogText& log = std::get<LogText>(read);
+  // The header's cells move into the layout: a header of millions of
+  // columns is held once.
+  std::variant<LogLayout, LayoutError> matched =
+      MatchHeader(std::move(log.index.header), options.pair);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
@@ -116,6 +119,14 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
+    if (PictureWorkersThatFit(options.jobs) == 0) {
+      messages.Tell("--plot: too few files may be open at once (ulimit -n) to draw the pictures");
+      return kExitError;
+    }
+    if (const std::optional<std::string> unready = io.painter->Ready()) {
+      messages.Tell(*unready);
+      return kExitError;
+    }
     if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
       messages.Tell(options.plotFolder + ": " + *failed);
       return kExitError;
@@ -146,7 +157,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     if (io.rowsAnswered) io.rowsAnswered(index + 1);
   };
   try {
-    RunInOrder<RowWorker>(log.rows(), options.jobs, RowWork{log, plan, pictures}, write);
+    const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
+    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
     // Told below, with the output's own reason.
   } catch (const PictureFailed& failure) {
@@ -221,7 +233,7 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
               },
           .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
           .answerOnStandardErrorsTerminal =
-              IsStandardStream(options.output) && SameTerminal(STDOUT_FILENO, STDERR_FILENO),
+              AnswerOnTerminal(options.output, STDERR_FILENO),
           .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },

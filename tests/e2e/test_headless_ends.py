@@ -124,6 +124,42 @@ class ClosedAndFailingDescriptors(unittest.TestCase):
                 if message is not None:
                     self.assertEqual(errors.decode(), message)
 
+    def test_a_closed_standard_error_changes_nothing_else(self):
+        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
+        status, output, errors = run_in_shell("2>&-")
+        self.assertEqual(status, 0)
+        self.assertEqual(output, expected.stdout)
+        self.assertEqual(errors, b"")
+
+
+class StackLimits(unittest.TestCase):
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
+    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
+        # (soft, hard) in KiB, and whether the program runs: where only
+        # the soft limit is small it is raised; below 16 KiB the dynamic
+        # loader itself, before the program, runs out of stack.
+        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
+        for soft, hard, runs in ((32, 32, False), (64, 64, False), (200, 200, False),
+                                 (32, None, True), (256, 256, True)):
+            with self.subTest(soft=soft, hard=hard):
+                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
+                done = subprocess.run(
+                    [PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
+                if runs:
+                    self.assertEqual((done.returncode, done.stdout), (0, expected.stdout))
+                else:
+                    self.assertEqual((done.returncode, done.stdout), (1, b""))
+                    self.assertEqual(done.stderr.decode(),
+                                     "sprintova: the stack limit of %d KiB is below the 256 KiB "
+                                     "the program needs\n" % soft)
+
+
+
+class StatusesAndOutsideText(unittest.TestCase):
+    """No failure ends as a success, and nothing from outside reaches the
+    terminal with a control character in it."""
+
     def test_statuses_at_a_size_limit_a_reader_gone_and_an_unreadable_input(self):
         """Once, a size limit killed the program by SIGXFSZ (153) with no word,
         `--help | true` ended 141, and `< /tmp` ended 0 as if the keys had run
@@ -155,35 +191,20 @@ class ClosedAndFailingDescriptors(unittest.TestCase):
                          {"\n", "\f"})
         self.assertIn("? AB\u00a2\u263c\u2302CD\u00a0\n", text)  # as code page 437 draws them
 
-    def test_a_closed_standard_error_changes_nothing_else(self):
-        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
-        status, output, errors = run_in_shell("2>&-")
-        self.assertEqual(status, 0)
-        self.assertEqual(output, expected.stdout)
-        self.assertEqual(errors, b"")
-
-
-class StackLimits(unittest.TestCase):
-    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
-    def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
-        # (soft, hard) in KiB, and whether the program runs: where only
-        # the soft limit is small it is raised; below 16 KiB the dynamic
-        # loader itself, before the program, runs out of stack.
-        expected = subprocess.run([PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT)
-        for soft, hard, runs in ((32, 32, False), (64, 64, False), (200, 200, False),
-                                 (32, None, True), (256, 256, True)):
-            with self.subTest(soft=soft, hard=hard):
-                limit = (soft << 10, resource.RLIM_INFINITY if hard is None else hard << 10)
-                done = subprocess.run(
-                    [PROGRAM], input=KEYS, capture_output=True, timeout=TIMEOUT,
-                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_STACK, limit))
-                if runs:
-                    self.assertEqual((done.returncode, done.stdout), (0, expected.stdout))
-                else:
-                    self.assertEqual((done.returncode, done.stdout), (1, b""))
-                    self.assertEqual(done.stderr.decode(),
-                                     "sprintova: the stack limit of %d KiB is below the 256 KiB "
-                                     "the program needs\n" % soft)
+    def test_a_terminal_type_is_named_by_the_rule_for_outside_text(self):
+        """TERM reached the terminal raw in the notice that names it."""
+        controller, terminal = os.openpty()
+        try:
+            environment = dict(os.environ, TERM="x\x1b]2;T\x07\u202e")
+            program = subprocess.Popen([PROGRAM], stdin=terminal, stdout=terminal,
+                                       stderr=subprocess.PIPE, env=environment)
+            os.write(controller, b" \n0\n")
+            _, said = program.communicate(timeout=TIMEOUT)
+        finally:
+            os.close(terminal)
+            os.close(controller)
+        self.assertEqual(said.decode().split(",")[0],
+                         "sprintova: TERM=x\\x1b]2;T\\x07\\u202e has no terminfo entry here")
 
 
 if __name__ == "__main__":

@@ -16,9 +16,11 @@ import subprocess
 import sys
 import tempfile
 import termios
+import unicodedata
 import unittest
 
 import slips_world
+import tmux_driver
 
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
@@ -249,16 +251,22 @@ class Delimiters(unittest.TestCase):
 
 
 def on_terminal(args, stdin=b"", columns=80, answer_on_terminal=True, errors_on_terminal=True,
-                env=None):
+                env=None, controlling=False):
     """The program with standard output, standard error or both on a
     terminal of `columns`: its status, what the terminal showed, and what
     went elsewhere of the answer and of standard error."""
     controller, terminal = pty.openpty()
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+        def take_terminal():  # as the process's controlling terminal, /dev/tty
+            os.setsid()
+            fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
+
+        args = [a.replace("{terminal}", os.ttyname(terminal)) for a in args]
         program = subprocess.Popen([PROGRAM] + list(args), stdin=subprocess.PIPE,
                                    stdout=terminal if answer_on_terminal else out,
-                                   stderr=terminal if errors_on_terminal else errors, env=env)
+                                   stderr=terminal if errors_on_terminal else errors, env=env,
+                                   preexec_fn=take_terminal if controlling else None)
         os.close(terminal)
         program.stdin.write(stdin)
         program.stdin.close()
@@ -290,12 +298,28 @@ class Terminal(unittest.TestCase):
         self.assertEqual(shown.splitlines()[2],
                          "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time ...")
 
+    def test_a_note_of_wide_characters_is_cut_to_the_terminals_columns(self):
+        # The cell quoted in a note, of CJK characters that take two
+        # columns each: cut by columns, the line fits and does not wrap.
+        log = "date,60ft,1320ft\n2024,\u516d\u5341\u82f1\u5c3a\u306e\u6642\u9593,10\n"
+        _, shown, _, _ = on_terminal([], log.encode(), columns=50, errors_on_terminal=False)
+        line = shown.splitlines()[1]
+        self.assertEqual(line, '  1          bad input column "60ft": "\u516d\u5341\u82f1\u5c3a...')
+        self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
+
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
+        # Standard output on it, or -o naming it: by its own name, as
+        # /dev/stderr, or as /dev/tty, the controlling terminal.
         log = "60ft,1320ft\n" + "1.5,10.0\n" * 2500
-        status, shown, _, _ = on_terminal(["-j", "1"], log.encode())
-        self.assertEqual(status, 0)
-        self.assertNotIn("rows/s", shown)
-        self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
+        for output in (None, "{terminal}", "/dev/stderr", "/dev/tty"):
+            with self.subTest(output=output):
+                args = ["-j", "1"] + (["--format", "table", "-o", output] if output else [])
+                status, shown, _, _ = on_terminal(args, log.encode(), controlling=True,
+                                                  answer_on_terminal=output is None)
+                self.assertEqual(status, 0)
+                self.assertNotIn("rows/s", shown)
+                self.assertEqual(shown.count("60-1320  estimated"), 2500)
+                self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
 
 
 def unique_keys(pairs):
@@ -525,6 +549,23 @@ def meter_on_terminal(columns=80, env=None, args=()):
 
 
 class Progress(unittest.TestCase):
+    def test_a_terminal_narrowed_mid_run_keeps_no_piece_of_the_meter(self):
+        # tmux, as most terminals now do, wraps a line again when its
+        # window narrows: the meter's last drawing then takes two lines.
+        with tmux_driver.Terminal("meter") as terminal:
+            log = terminal.path("log.csv")
+            with open(log, "w") as handle:
+                handle.write("60ft,1320ft\n" + "1.5,10.0\n" * 4000)
+            terminal.shell("%s -j 1 -o %s %s; echo $? > %s" % (
+                PROGRAM, terminal.path("answer.csv"), log, terminal.path("status")))
+            terminal.wait_for_text("rows/s")
+            terminal.resize(40, 25)
+            self.assertEqual(terminal.wait_for_exit(timeout=120), 0)
+            shown = "\n".join(terminal.screen())
+            self.assertIn("4000 rows read", shown)
+            for piece in ("rows/s", " left", "[#", "/4000"):
+                self.assertNotIn(piece, shown)
+
     def test_meter_on_a_terminal_for_a_long_log(self):
         status, text, out = meter_on_terminal()
         self.assertEqual(status, 0)

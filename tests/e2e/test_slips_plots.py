@@ -7,6 +7,7 @@ written, is an error and no answer is put in place."""
 import csv
 import io
 import os
+import resource
 import shutil
 import struct
 import subprocess
@@ -14,6 +15,8 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
+
+import slips_world
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
 
@@ -126,6 +129,42 @@ class Plots(unittest.TestCase):
             self.assertTrue(err.startswith("sprintova-slips: " + folder + ": "), err)
             self.assertEqual(len(err.splitlines()), 1, err)
             self.assertFalse(os.path.exists(answer))
+
+
+class OpenFileLimit(unittest.TestCase):
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers open files of their own")
+    def test_pictures_under_a_limit_on_open_files_are_drawn_as_designed_or_refused(self):
+        # (files that may be open, jobs): as many workers as have room for a
+        # picture's file each, and fontconfig room for its configuration,
+        # so the pictures are those of an unlimited run; or, where not one
+        # worker has room, a refusal, and no picture.
+        log = LOG * 20
+        with tempfile.TemporaryDirectory() as folder:
+            whole = os.path.join(folder, "whole")
+            self.assertEqual(run(["-q", "--plot", whole], log)[0], 1)  # its bad rows
+            for files, jobs, drawn in ((10, "15", True), (12, "4", True), (8, "1", True),
+                                       (6, "15", False), (5, "1", False)):
+                with self.subTest(files=files, jobs=jobs):
+                    pictures = os.path.join(folder, "limited-%d-%s" % (files, jobs))
+                    done = subprocess.run(
+                        [PROGRAM, "-q", "-j", jobs, "--plot", pictures], input=log.encode(),
+                        capture_output=True, timeout=120,
+                        preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE,
+                                                              (files, files)))
+                    err = done.stderr.decode()
+                    if drawn:
+                        self.assertEqual(done.returncode, 1, err)
+                        self.assertEqual(err, "")
+                        self.assertEqual(sorted(os.listdir(pictures)), sorted(os.listdir(whole)))
+                        for name in os.listdir(whole):
+                            with open(os.path.join(whole, name), "rb") as a, \
+                                    open(os.path.join(pictures, name), "rb") as b:
+                                self.assertEqual(a.read(), b.read(), name)
+                    else:
+                        self.assertEqual((done.returncode, done.stdout), (2, b""))
+                        self.assertEqual(err, "sprintova-slips: --plot: too few files may be open "
+                                              "at once (ulimit -n) to draw the pictures\n")
+                        self.assertFalse(os.path.exists(pictures))
 
 
 if __name__ == "__main__":

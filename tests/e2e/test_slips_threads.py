@@ -58,6 +58,31 @@ def limited(kind, amount):
     return limit
 
 
+def waits(args, log):
+    """The answer of a run, and how often its threads gave up the
+    processor to wait: for the lock they share, for room, for work."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    status, answer, err = run(args, log)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (status, answer, err), after.ru_nvcsw - before.ru_nvcsw
+
+
+@unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers wait on threads of their own")
+class CheapRows(unittest.TestCase):
+    def test_rows_that_need_no_calculation_cost_no_more_waits_on_many_threads(self):
+        # 100,000 rows of no times: a microsecond of work each, which the
+        # workers once took 8 at a time, waiting on each other for every
+        # 8, so that all processors took 7 times as long as one.
+        log = slips_world.HEADER + "2024-05-01,York,,,,,,,,none\n" * 100000
+        alone, alone_waits = waits(["-q", "-j", "1"], log)
+        self.assertEqual(alone[0], 0, alone[2])
+        for jobs in ("4", "15"):
+            with self.subTest(jobs=jobs):
+                many, many_waits = waits(["-q", "-j", jobs], log)
+                self.assertEqual(many, alone)
+                self.assertLess(many_waits, 2 * alone_waits + 1000)
+
+
 @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need threads and memory of their own")
 class Limits(unittest.TestCase):
     def test_threads_that_cannot_be_made_leave_the_work_to_those_that_can(self):

@@ -11,7 +11,7 @@
 
 #include "dialogue_model.hpp"
 #include "sequence_run.hpp"
-#include "worker_death.hpp"
+#include "support/seed_workers.hpp"
 
 namespace sprintova::fuzz {
 
@@ -25,7 +25,7 @@ int FailureCategory(const Script& script, bool checkWalk) {
   if (child < 0) return -1;
   if (child == 0) {
     if (!std::freopen("/dev/null", "w", stderr)) _exit(1);
-    ExitHungOnAlarm();
+    test_support::ExitHungOnAlarm();
     alarm(kSecondsPerSequence);
     Outcome outcome = RunScript(script, Replay(script).keysRead(), checkWalk);
     if (outcome.passed) _exit(0);

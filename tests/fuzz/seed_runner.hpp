@@ -1,12 +1,10 @@
 #pragma once
-// Runs the seeds [options.firstSeed, end) in worker processes, each seed's
-// script checked by RunScript under the hang alarm, and reports each failing
-// seed as it goes. A crash, a sanitizer report or a hang ends the worker;
-// the supervisor then counts and reports the seed it was running, with its
-// keys, and starts a new worker from the next seed. In a build with
-// LeakSanitizer each worker checks for leaks once, at its end, and a leak
-// counts as one failure. Without a system failure (mmap, fork, waitpid:
-// said on stderr, nullopt) every seed is counted as passed or failed.
+// The seeds [options.firstSeed, end) run in worker processes
+// (support/seed_workers.hpp), each seed's script checked by RunScript, and
+// each failing seed reported as it goes, with its keys: one that failed
+// its checks, and one whose worker died on it (a crash, a sanitizer report,
+// a hang). Without a system failure (mmap, fork, waitpid: said on stderr,
+// nullopt) every seed is counted as passed or failed.
 
 #include <cstdint>
 #include <optional>
@@ -16,11 +14,7 @@
 
 namespace sprintova::fuzz {
 
-// Shared between the supervisor and the worker process that runs the
-// sequences, so that the seed that killed a worker is known.
 struct Progress {
-  std::uint64_t running = 0;  // the seed being built or run
-  std::uint64_t next = 0;     // the first seed not yet done
   std::uint64_t passed = 0, failed = 0;
   Totals totals;
 };

@@ -13,6 +13,10 @@
 
 namespace sprintova::fuzz {
 
+// The alarm on one sequence: far beyond the slowest, so that only a hang
+// reaches it.
+inline constexpr unsigned kSecondsPerSequence = 10;
+
 struct Outcome {
   bool passed = true;
   std::string what;  // why it failed

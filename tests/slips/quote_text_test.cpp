@@ -18,5 +18,29 @@ TEST(QuoteForMessage, KeepsAMessageOnOneShortLine) {
   EXPECT_EQ(QuoteForMessage(std::string(40, 'x')), "\"" + std::string(40, 'x') + "\"");
 }
 
+// What a terminal line of `columns` shows of a note: wide characters take
+// two columns, combining ones none, so that the line never wraps.
+TEST(CutToColumns, CutsByTheColumnsATerminalGives) {
+  struct Case {
+    const char* text;
+    std::size_t columns;
+    const char* shown;
+  };
+  const Case kCases[] = {
+      {"lane 2", 6, "lane 2"},
+      {"lane 2 fast", 8, "lane ..."},
+      {"\u65e5\u672c\u8a9e", 6, "\u65e5\u672c\u8a9e"},        // three wide: six columns
+      {"\u65e5\u672c\u8a9e\u306e\u30e1\u30e2", 8, "\u65e5\u672c..."},  // 12 columns into 8
+      {"\u65e5\u672c\u8a9e\u306e", 7, "\u65e5\u672c..."},     // never half a wide one
+      {"e\u0301te\u0301", 4, "e\u0301te\u0301"},              // four characters, three columns
+      {"ab\xff\xfe", 4, "ab\xff\xfe"},                        // a stray byte takes one
+      {"abcdef", 2, ".."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CutToColumns(c.text, c.columns), c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace sprintova::slips

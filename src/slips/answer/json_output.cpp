@@ -102,12 +102,13 @@ std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
   // The names as they will read, every column's own name taken first, then
   // the repeated ones given names of their own.
   std::vector<std::string> keys;
+  keys.reserve(layout.header.size());
+  for (const std::string& name : layout.header) keys.push_back(AsJsonReadsIt(name));
+  // Views of the keys, which stay put: a repeated key's own is never among
+  // them, so giving it a new name changes none.
   std::vector<bool> repeated;
   TakenNames taken;
-  for (const std::string& name : layout.header) {
-    keys.push_back(AsJsonReadsIt(name));
-    repeated.push_back(!taken.names.insert(keys.back()).second);
-  }
+  for (const std::string& key : keys) repeated.push_back(!taken.names.insert(key).second);
   for (std::size_t column = 0; column < keys.size(); ++column)
     if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
   return keys;

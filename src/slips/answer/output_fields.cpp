@@ -1,5 +1,6 @@
 #include "slips/answer/output_fields.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -52,7 +53,8 @@ std::string UntakenName(TakenNames& taken, std::string_view name, std::string_vi
   const bool inKnown = known.from <= first && first <= known.to;
   for (std::size_t number = inKnown ? known.to : first;; ++number) {
     std::string candidate = stem + std::to_string(number);
-    if (!taken.names.insert(candidate).second) continue;
+    if (taken.names.contains(candidate)) continue;
+    taken.names.insert(taken.made.emplace_back(candidate));
     known = {inKnown ? known.from : first, number + 1};  // first .. number are taken now
     return candidate;
   }
@@ -64,7 +66,13 @@ std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
   for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
   for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
 
-  TakenNames taken{{header.begin(), header.end()}, {}};
+  // Of the header, only the names that an added one or its numbered forms
+  // could meet: a header of millions of columns is not copied.
+  TakenNames taken;
+  for (const std::string& name : header)
+    if (std::any_of(wanted.begin(), wanted.end(),
+                    [&](const std::string& added) { return name.starts_with(added); }))
+      taken.names.insert(name);
   std::vector<std::string> names;
   for (const std::string& name : wanted)
     names.push_back(taken.names.insert(name).second ? name : UntakenName(taken, name, "_", 2));

@@ -7,8 +7,9 @@
 // of a figure.
 
 #include <cstddef>
-#include <map>
-#include <set>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,13 +38,15 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::Tim
 // The names given so far, and for each name and mark that numbered names
 // were made from, a run of numbers known to be taken, up to the last one
 // made, so that a header of n repeated names costs time in proportion to
-// n, not to its square.
+// n, not to its square. The names are views: of the caller's names, which
+// must outlive this, or of those made here.
 struct TakenNames {
   struct Run {
     std::size_t from = 0, to = 0;  // from .. to-1
   };
-  std::set<std::string, std::less<>> names;
-  std::map<std::string, Run, std::less<>> numbered;
+  std::unordered_set<std::string_view> names;
+  std::deque<std::string> made;  // never moved: `names` views them
+  std::unordered_map<std::string, Run> numbered;
 };
 
 // `name` followed by `mark` and a number, the first from `first` up that

@@ -53,6 +53,18 @@ std::string WholeLine(const ProgressParts& parts) {
   return line;
 }
 
+// What erases the lines above the cursor that a drawing of `drawn`
+// characters now takes on a terminal of `columns`, and leaves the cursor on
+// the first of them: a terminal that has narrowed since (tmux, VTE, kitty)
+// wraps the drawing again, the cursor on its last line, and a carriage
+// return alone would leave the rest of it above.
+std::string UpOverWrapped(std::size_t drawn, std::size_t columns) {
+  std::string text;
+  for (std::size_t lines = columns == 0 ? 1 : (drawn + columns - 1) / columns; lines > 1; --lines)
+    text += "\r\x1b[K\x1b[A";
+  return text;
+}
+
 std::string WithoutLeadingBlanks(const std::string& text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
@@ -100,12 +112,13 @@ void ProgressMeter::Update(std::size_t done, ProgressClock::time_point now) {
   const std::string line = ProgressLine(done, total_, now - start_, most);
   std::string text;
   if (terminal_.escapes) {
-    text = "\r" + line + "\x1b[K";
+    text = UpOverWrapped(lastLength_, most + 1) + "\r" + line + "\x1b[K";
   } else {
     const std::size_t blanks = drawnLength_ > line.size() ? drawnLength_ - line.size() : 0;
     text = "\r" + line + std::string(std::min(blanks, most - line.size()), ' ');
   }
   drawnLength_ = std::max(drawnLength_, line.size());
+  lastLength_ = line.size();
   // Before the line shows: a signal that ends the run from then on erases
   // it too.
   process::SetLastText(process::LastText::MeterErasure, Erasure());
@@ -121,11 +134,12 @@ std::string ProgressMeter::Erasure() const {
 
 void ProgressMeter::Finish() {
   if (drawn_) {
-    draw_(Erasure());
+    draw_((terminal_.escapes ? UpOverWrapped(lastLength_, MostColumns() + 1) : "") + Erasure());
     process::SetLastText(process::LastText::MeterErasure, "");
   }
   drawn_ = false;
   drawnLength_ = 0;
+  lastLength_ = 0;
 }
 
 }  // namespace sprintova::slips

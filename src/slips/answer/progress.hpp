@@ -63,6 +63,7 @@ class ProgressMeter {
   MeterTerminal terminal_;
   ProgressClock::time_point start_;
   std::size_t drawnLength_ = 0;  // of the longest drawing, for blanks to erase it
+  std::size_t lastLength_ = 0;   // of the last drawing, which a narrower terminal wraps
   ProgressClock::time_point lastDrawn_{};
   bool drawn_ = false;
 };

@@ -2,11 +2,15 @@
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "slips/options.hpp"
 
 namespace sprintova::slips {
 
@@ -18,6 +22,19 @@ bool SameTerminal(int first, int second) {
   if (!IsTerminal(first) || !IsTerminal(second)) return false;
   if (fstat(first, &a) != 0 || fstat(second, &b) != 0) return false;
   return a.st_rdev == b.st_rdev;
+}
+
+bool AnswerOnTerminal(const std::string& path, int fd) {
+  if (IsStandardStream(path)) return SameTerminal(STDOUT_FILENO, fd);
+  struct stat named {
+  }, terminal{};
+  if (!IsTerminal(fd) || stat(path.c_str(), &named) != 0 || !S_ISCHR(named.st_mode) ||
+      fstat(fd, &terminal) != 0)
+    return false;
+  if (named.st_rdev == terminal.st_rdev) return true;
+  // /dev/tty stands for the process's controlling terminal, whichever it is.
+  const dev_t controllingTerminal = makedev(5, 0);
+  return named.st_rdev == controllingTerminal && tcgetsid(fd) == getsid(0);
 }
 
 std::size_t TerminalColumns(int fd) {

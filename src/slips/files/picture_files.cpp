@@ -1,5 +1,8 @@
 #include "slips/files/picture_files.hpp"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -57,6 +60,25 @@ std::optional<std::string> WritePictureFile(const std::string& path, const Pictu
 }
 
 }  // namespace
+
+unsigned PictureWorkersThatFit(unsigned jobs) {
+  constexpr std::size_t kPerWorker = 2;  // a picture's new file, and its folder
+  constexpr std::size_t kKept = 2;       // the answer's new file and its folder
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return jobs;
+  std::error_code failed;
+  std::size_t open = 0;
+  for (fs::directory_iterator entry("/proc/self/fd", failed), end; !failed && entry != end;
+       entry.increment(failed))
+    ++open;
+  // Not even the listing could be opened: no descriptor is free.
+  if (failed == std::errc::too_many_files_open) return 0;
+  if (failed || open == 0) return jobs;  // no /proc to ask
+  --open;  // the listing's own
+  const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
+  const std::size_t free = allowed > open + kKept ? allowed - open - kKept : 0;
+  return static_cast<unsigned>(std::min<std::size_t>(free / kPerWorker, jobs));
+}
 
 std::optional<std::string> MakePictureFolder(const std::string& folder) {
   if (const std::optional<fs::path> link = DanglingLinkOn(folder)) {

@@ -28,6 +28,14 @@ struct PictureFiles {
 // once it stands, else why not ("Not a directory").
 std::optional<std::string> MakePictureFolder(const std::string& folder);
 
+// How many of `jobs` workers may each have a picture's file open at once
+// (2 descriptors: the file and its folder) within the process's limit on
+// open files (`ulimit -n`), beside those open already and the answer's
+// two: 0 where not one may. Beyond them, a worker would find no descriptor
+// free for its picture, or fontconfig none for its configuration, and
+// draw in a fallback font.
+unsigned PictureWorkersThatFit(unsigned jobs);
+
 // Draws the picture of row `rowNumber` into its file. Nullopt once the file
 // is in place, else a message naming the file and what went wrong: the
 // system's reason where a write failed.

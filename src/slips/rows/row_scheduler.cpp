@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <fstream>
@@ -23,6 +24,10 @@ namespace {
 // worker with a long tail at the end.
 constexpr std::size_t kBatchItems = 8;
 constexpr std::size_t kBatchesAheadPerWorker = 4;
+// How long a worker's share at a time should keep it busy, and the most
+// batches it takes at once.
+constexpr std::chrono::microseconds kBusyFor{500};
+constexpr std::size_t kMostBatchesAtOnce = 64;
 
 using WorkOn = std::function<void(std::size_t, std::size_t, std::size_t)>;
 using HandOn = std::function<void(std::size_t, std::size_t)>;
@@ -34,31 +39,54 @@ class Batches {
   Batches(std::size_t count, std::size_t ahead, const WorkOn& work)
       : count_(count), ahead_(ahead), work_(work), done_(BatchCount(count)) {}
 
-  // A worker's loop: take the next batch once the delivery has made room
-  // for it, make its items, say it is done.
+  // A worker's loop: take the next batches once the delivery has made room
+  // for them, make their items, say they are done. A worker takes as many
+  // batches at once as keep it busy for a while: rows that need no
+  // calculation (a log of `missing` rows) take a microsecond each, and
+  // taking them 8 at a time would spend the run on the lock, the more so
+  // the more workers share it.
   void Work(std::size_t worker) {
+    std::size_t take = 1;  // batches at a time
     for (;;) {
-      std::size_t batch = 0;
+      std::size_t first = 0, end = 0;
       {
         std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] {
-          return failure_ || next_ == done_.size() || End(next_) <= delivered_ + ahead_;
-        });
-        if (failure_ || next_ == done_.size()) return;
-        batch = next_++;
+        room_.wait(lock, [&] { return failure_ || next_ == done_.size() || RoomToTake(); });
+        if (failure_) return;
+        if (next_ == done_.size()) {
+          lock.unlock();
+          room_.notify_one();  // the next waiting worker ends too
+          return;
+        }
+        first = next_;
+        end = first + 1;
+        while (end - first < take && end < done_.size() && RoomToTake(end)) ++end;
+        next_ = end;
+        // A worker waiting for room is woken one at a time, by the delivery
+        // and then by each worker that found room, never all at once for
+        // one batch.
+        if (next_ == done_.size() || RoomToTake()) room_.notify_one();
       }
+      const auto start = std::chrono::steady_clock::now();
       try {
-        for (std::size_t item = First(batch); item < End(batch); ++item)
+        for (std::size_t item = First(first); item < End(end - 1); ++item)
           work_(item, item % ahead_, worker);
       } catch (...) {
         Stop(std::current_exception());
         return;
       }
+      const auto took = std::chrono::steady_clock::now() - start;
+      if (took < kBusyFor / 2)
+        take = std::min(take * 2, kMostBatchesAtOnce);
+      else if (took > kBusyFor * 2)
+        take = std::max<std::size_t>(take / 2, 1);
+      bool awaited = false;
       {
         std::lock_guard lock(mutex_);
-        done_[batch] = true;
+        for (std::size_t batch = first; batch < end; ++batch) done_[batch] = true;
+        awaited = first <= awaited_ && awaited_ < end;
       }
-      ready_.notify_one();
+      if (awaited) ready_.notify_one();
     }
   }
 
@@ -72,20 +100,28 @@ class Batches {
     }
   }
 
-  // Hands on every item in order, until a worker fails.
+  // Hands on every item in order, until a worker fails: each time, every
+  // batch done from the next one on, so that the workers are told of room
+  // once for all of them.
   void Deliver(const HandOn& deliver) {
-    for (std::size_t batch = 0; batch < done_.size(); ++batch) {
+    for (std::size_t batch = 0; batch < done_.size();) {
+      std::size_t end = batch;
       {
         std::unique_lock lock(mutex_);
+        awaited_ = batch;
         ready_.wait(lock, [&] { return done_[batch] || failure_; });
+        awaited_ = kNone;
         if (failure_) return;
+        while (end < done_.size() && done_[end]) ++end;
       }
-      for (std::size_t item = First(batch); item < End(batch); ++item) deliver(item, item % ahead_);
+      for (std::size_t item = First(batch); item < End(end - 1); ++item)
+        deliver(item, item % ahead_);
       {
         std::lock_guard lock(mutex_);
-        delivered_ = End(batch);
+        delivered_ = End(end - 1);
       }
-      room_.notify_all();
+      room_.notify_one();  // which wakes the next while there is room
+      batch = end;
     }
   }
 
@@ -98,6 +134,11 @@ class Batches {
     room_.notify_all();
     ready_.notify_one();
   }
+
+  // Whether a worker may take batch `batch` (the next one, unless said):
+  // where it fits in the room ahead of the delivery.
+  bool RoomToTake() const { return RoomToTake(next_); }
+  bool RoomToTake(std::size_t batch) const { return End(batch) <= delivered_ + ahead_; }
 
   std::exception_ptr failure() {
     std::lock_guard lock(mutex_);
@@ -115,6 +156,8 @@ class Batches {
   std::condition_variable room_;   // the delivery moved on, or the work stops
   std::size_t next_ = 0;           // the next batch to take, under mutex_
   std::size_t delivered_ = 0;      // items handed on, under mutex_
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t awaited_ = kNone;    // the batch the delivery waits for, under mutex_
   std::vector<bool> done_;         // by batch, under mutex_
   std::exception_ptr failure_;     // under mutex_
 };

@@ -58,7 +58,7 @@ TEST(UntakenName, GivesTheFirstFreeNumberFromItsStart) {
     std::size_t first;
     const char* gives;
   };
-  TakenNames taken{{"a", "a#2", "a#3", "a#7", "b_2"}, {}};
+  TakenNames taken{{"a", "a#2", "a#3", "a#7", "b_2"}, {}, {}};
   const Ask kAsks[] = {
       {"a", 2, "a#4"}, {"a", 2, "a#5"}, {"a", 6, "a#6"}, {"a", 3, "a#8"},
       {"a", 1, "a#1"}, {"a", 20, "a#20"}, {"a", 9, "a#9"}, {"b", 2, "b_3"},

@@ -84,12 +84,18 @@ TEST_F(Meter, NoDrawingWrapsOnANarrowTerminal) {
   columns = 30;  // the window narrowed
   meter.Update(30, start + milliseconds(1200));
   ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(drawn[0], "\r" + ProgressLine(20, 100, milliseconds(1000), 49) + "\x1b[K");
-  EXPECT_EQ(drawn[1], "\r" + ProgressLine(30, 100, milliseconds(1200), 29) + "\x1b[K");
-  // Within one column less than the width, the carriage return and the
-  // erasure aside.
-  EXPECT_LE(drawn[0].size(), 1 + 49 + 3u);
-  EXPECT_LE(drawn[1].size(), 1 + 29 + 3u);
+  const std::string first = ProgressLine(20, 100, milliseconds(1000), 49);
+  const std::string second = ProgressLine(30, 100, milliseconds(1200), 29);
+  ASSERT_GT(first.size(), 30u);  // wider than the terminal is now
+  EXPECT_EQ(drawn[0], "\r" + first + "\x1b[K");
+  // The first drawing, wrapped onto two lines by the narrower terminal, is
+  // erased from the line above the cursor before the new one is drawn.
+  const std::string erasedAbove = "\r\x1b[K\x1b[A";
+  EXPECT_EQ(drawn[1], erasedAbove + "\r" + second + "\x1b[K");
+  EXPECT_LE(second.size(), 29u);  // within one column less than the width
+  columns = 20;  // and narrower still: the end erases the second one's two lines
+  meter.Finish();
+  EXPECT_EQ(drawn.back(), erasedAbove + "\r\x1b[K");
 }
 
 TEST_F(Meter, ADumbTerminalIsErasedWithBlanksAndNoEscapeCodes) {
