@@ -8,7 +8,11 @@ set -euo pipefail
 sprintova_packages=(g++ clang cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev
                     libbenchmark-dev tmux python3 locales scdoc groff-base dpkg-dev file
                     libcli11-dev libcsv-dev nlohmann-json3-dev libcairo2-dev libfontconfig-dev strace
-                    libmpfr-dev emscripten nodejs chromium chromium-driver python3-selenium)
+                    libmpfr-dev
+                    # the other machines' builds: arm64 (its libcsv through multiarch) run
+                    # under qemu-user, WebAssembly under node, Google Test from its source
+                    g++-aarch64-linux-gnu qemu-user libcsv-dev:arm64 emscripten nodejs
+                    googletest chromium chromium-driver python3-selenium)
 
 sprintova_install_missing() {
   local missing=()
@@ -20,6 +24,9 @@ sprintova_install_missing() {
   echo "Installing: ${missing[*]}" >&2
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [[ " ${missing[*]}" == *:arm64* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${sudo[@]}" dpkg --add-architecture arm64
+  fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in the four builds that
+# Sets up, builds and runs every test, in the six builds that
 # CMakePresets.json names: plain; with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the unit tests once more built with clang, so
-# that code only g++ accepts is caught; then the slips' threads under
-# ThreadSanitizer. Warnings are errors in all four. The plain build alone
-# makes the web page, which is tested in headless chromium.
+# that code only g++ accepts is caught; the slips' threads under
+# ThreadSanitizer; the engine, console and slips libraries' tests
+# cross-built for arm64 and run under qemu-user; and the engine's built for
+# WebAssembly and run under node. Warnings are errors in all six. The
+# plain build also makes the web page, which is tested in headless chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
@@ -35,3 +37,20 @@ sprintova_build_preset thread
 "$SPRINTOVA_ROOT/build-tsan/tests/slips_tests"
 python3 "$SPRINTOVA_ROOT/tests/e2e/test_slips_threads.py" "$SPRINTOVA_ROOT/build-tsan/sprintova-slips"
 unset TSAN_OPTIONS
+
+# arm64, under qemu-user. Tests that put threads to work on blocking calls
+# hang under qemu-user 7.2 (not on arm64 itself, nor here): the native runs
+# above take them.
+sprintova_build_preset arm64
+arm64() { timeout -s KILL 600 qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/engine_tests"
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/process_tests"
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/console_tests" \
+  --gtest_filter=-WriteAll.GoesOnUntilAllIsWritten:StandardDescriptors.EachClosedOneGetsDevNullAndIsNamed
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/plot_tests"
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/slips_tests" --gtest_filter=-RunInOrder.*:RunSlips.*
+
+# WebAssembly, under node: this emscripten's loader reads its .wasm only
+# without node's fetch.
+sprintova_build_preset wasm
+node --no-experimental-fetch "$SPRINTOVA_ROOT/build-wasm/tests/engine_tests.js"

@@ -123,12 +123,12 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
       messages.Tell("--plot: too few files may be open at once (ulimit -n) to draw the pictures");
       return kExitError;
     }
-    if (const std::optional<std::string> unready = io.painter->Ready()) {
-      messages.Tell(*unready);
-      return kExitError;
-    }
     if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
       messages.Tell(options.plotFolder + ": " + *failed);
+      return kExitError;
+    }
+    if (const std::optional<std::string> unready = io.painter->Ready()) {
+      messages.Tell(*unready);
       return kExitError;
     }
     pictures = PictureFiles{options.plotFolder, options.plotFormat, io.painter};

@@ -17,12 +17,12 @@
 //   that the description's key strings are written for.
 // - A wait for a key sleeps in poll until a key, a signal or the wake pipe
 //   (a break, a continue, a resize) ends it; nothing wakes it otherwise.
-// - Signals (signals.hpp): a continue or a resize only wakes the
+// - Signals (terminal_lease.hpp): a continue or a resize only wakes the
 //   wait, and the screen is drawn again inside PollKey, from the cells it
 //   was last given. Suspend, terminating and crashing signals hand the
-//   terminal back from what this file prepares in advance: the bytes that
-//   leave it and the last screen as it is to stay. They are held off while
-//   ncurses writes.
+//   terminal back from what this file gives the lease in advance: the bytes
+//   that leave it and the last screen as it is to stay. They are held off
+//   while ncurses writes.
 // - Everything written to the terminal goes through ncurses, which writes
 //   to the file descriptor itself, so traffic is measured from outside (the
 //   end-to-end tests let tmux copy the pane's output to a file).

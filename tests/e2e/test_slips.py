@@ -555,15 +555,15 @@ class Progress(unittest.TestCase):
         with tmux_driver.Terminal("meter") as terminal:
             log = terminal.path("log.csv")
             with open(log, "w") as handle:
-                handle.write("60ft,1320ft\n" + "1.5,10.0\n" * 4000)
+                handle.write("60ft,1320ft\n" + "1.5,10.0\n" * METER_ROWS)
             terminal.shell("%s -j 1 -o %s %s; echo $? > %s" % (
                 PROGRAM, terminal.path("answer.csv"), log, terminal.path("status")))
             terminal.wait_for_text("rows/s")
             terminal.resize(40, 25)
             self.assertEqual(terminal.wait_for_exit(timeout=120), 0)
             shown = "\n".join(terminal.screen())
-            self.assertIn("4000 rows read", shown)
-            for piece in ("rows/s", " left", "[#", "/4000"):
+            self.assertIn(f"{METER_ROWS} rows read", shown)
+            for piece in ("rows/s", " left", "[#", f"/{METER_ROWS}"):
                 self.assertNotIn(piece, shown)
 
     def test_meter_on_a_terminal_for_a_long_log(self):

@@ -96,6 +96,25 @@ class Signals(unittest.TestCase):
                 self.assert_nothing_half_done()
 
 
+    def test_a_signal_mid_run_leaves_a_log_that_is_its_own_answer_whole(self):
+        # -o naming the log itself, in a folder that takes new files: the
+        # answer is made beside it, and a signal leaves the log as it was.
+        for number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=number.name):
+                self.fresh()
+                log = os.path.join(self.work, "log.csv")
+                shutil.copyfile(self.log, log)
+                program = subprocess.Popen([PROGRAM, "-j", "2", "-o", log, log],
+                                           stderr=subprocess.DEVNULL)
+                wait_for(lambda: any(os.path.getsize(path) > 100000
+                                     for path in slips_world.temporary_files(self.work)),
+                         "the answer under way")
+                program.send_signal(number)
+                self.assertEqual(program.wait(timeout=120), -number)
+                with open(log, "rb") as mine, open(self.log, "rb") as original:
+                    self.assertEqual(mine.read(), original.read())
+                self.assertEqual(slips_world.temporary_files(self.work), [])
+
     def test_a_kill_leaves_the_old_answer_whole(self):
         program = self.started(stderr=subprocess.DEVNULL)
         program.kill()

@@ -91,6 +91,7 @@ class AnswerPlaces(Folder):
         self.assertEqual(slips_world.temporary_files(self.folder), [])
 
     @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    @unittest.skipIf(slips_world.sanitized(PROGRAM), "LeakSanitizer does not run under a tracer")
     def test_the_answer_is_made_new_and_on_disk_before_it_takes_the_name(self):
         """Nothing in a normal run shows a missing O_EXCL or fsync: the
         system calls do. A link planted at the temporary name is never
@@ -105,7 +106,10 @@ class AnswerPlaces(Folder):
                 subprocess.run(["strace", "-f", "-o", trace, "-e",
                                 "trace=openat,fsync,fdatasync,rename,renameat,renameat2",
                                 PROGRAM, "-o", target], input=LOG.encode(), check=True,
-                               capture_output=True, timeout=120)
+                               capture_output=True, timeout=120,
+                               # LeakSanitizer cannot run under a tracer, and ends the
+                               # process when asked to.
+                               env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
                 self.assertEqual(read(target), ANSWER)
                 calls = read(trace).decode(errors="replace")
                 made = re.search(r'openat\(\w+, "([^"]*\.part)", ([^,]*),.*\) = (\d+)', calls)

@@ -127,7 +127,9 @@ class Plots(unittest.TestCase):
             self.assertEqual(status, 2, folder)
             self.assertEqual(out, b"")
             self.assertTrue(err.startswith("sprintova-slips: " + folder + ": "), err)
-            self.assertEqual(len(err.splitlines()), 1, err)
+            # One message, among what a sanitizer adds of its own.
+            self.assertEqual(len([line for line in err.splitlines()
+                                  if line.startswith("sprintova-slips")]), 1, err)
             self.assertFalse(os.path.exists(answer))
 
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "engine/extended.hpp"
@@ -57,7 +58,7 @@ inline long double AsLongDouble(Extended value) {
 #ifdef SPRINTOVA_X87_EXTENDED
   return value;
 #else
-  if (value.IsNaN()) return NAN;
+  if (value.IsNaN()) return std::numeric_limits<long double>::quiet_NaN();
   if (!value.IsFinite()) return value.IsNegative() ? -HUGE_VALL : HUGE_VALL;
   const ExtendedBits bits = BitsOf(value);
   const long double magnitude = std::ldexp(static_cast<long double>(bits.significand), bits.exponent);

@@ -16,9 +16,6 @@ set_target_properties(CLI11::CLI11 nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ${SPRINTOVA_HOST_HEADERS})
 
 add_compile_options("SHELL:$<$<COMPILE_LANGUAGE:CXX>:-include ${CMAKE_CURRENT_LIST_DIR}/library_gaps.hpp>")
-# The slips report a full memory and a failed write by exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
 
 enable_language(C)
 add_library(csv STATIC ${SPRINTOVA_LIBCSV_SOURCE}/libcsv.c)

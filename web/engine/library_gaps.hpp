@@ -1,22 +1,12 @@
 #pragma once
-// What the C++ library of Debian's emscripten lacks of C++20 and the
-// project uses, given by the compiler's own built-ins. Included before
-// every source of the WebAssembly build, and nowhere else.
+// What the C++ library of Debian's emscripten lacks of C++20 and the slips
+// use (std::bit_cast is cmake/bit_cast_for_old_libcxx.hpp's). Included
+// before every C++ source of the web page's WebAssembly build, and nowhere
+// else.
 
-#include <bit>
 #include <thread>
 #include <type_traits>
 #include <utility>
-
-#if !defined(__cpp_lib_bit_cast)
-namespace std {
-template <class To, class From>
-requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
-  return __builtin_bit_cast(To, from);
-}
-}  // namespace std
-#endif
 
 // A thread joined when it goes, without the stop token, which the project
 // does not use. Without threads in the module, starting one fails as under

@@ -1,6 +1,8 @@
 #include "slips/answer/json_output.hpp"
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <set>
 
@@ -104,11 +106,25 @@ std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
   std::vector<std::string> keys;
   keys.reserve(layout.header.size());
   for (const std::string& name : layout.header) keys.push_back(AsJsonReadsIt(name));
-  // Views of the keys, which stay put: a repeated key's own is never among
-  // them, so giving it a new name changes none.
-  std::vector<bool> repeated;
-  TakenNames taken;
-  for (const std::string& key : keys) repeated.push_back(!taken.names.insert(key).second);
+  // The columns in the order of their keys, the first of equal keys first:
+  // each key's first column keeps it, the others are repeats. Sorted, not
+  // hashed, so that a header of millions of names costs 8 bytes a name
+  // here, and 16 in the views of the first ones, which stay put: giving a
+  // repeat a new name changes none of them.
+  std::vector<std::size_t> order(keys.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::vector<bool> repeated(keys.size(), false);
+  std::vector<std::string_view> firsts;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i > 0 && keys[order[i]] == keys[order[i - 1]])
+      repeated[order[i]] = true;
+    else
+      firsts.push_back(keys[order[i]]);
+  }
+  order = {};
+  TakenNames taken(std::move(firsts));
   for (std::size_t column = 0; column < keys.size(); ++column)
     if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
   return keys;

@@ -46,6 +46,22 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
   return columns;
 }
 
+TakenNames::TakenNames(std::vector<std::string_view> given) : given_(std::move(given)) {
+  std::sort(given_.begin(), given_.end());
+}
+
+bool TakenNames::Contains(std::string_view name) const {
+  return std::binary_search(given_.begin(), given_.end(), name) || taken_.contains(name);
+}
+
+bool TakenNames::Take(std::string_view name) {
+  if (Contains(name)) return false;
+  taken_.insert(name);
+  return true;
+}
+
+void TakenNames::TakeMade(std::string name) { taken_.insert(made_.emplace_back(std::move(name))); }
+
 std::string UntakenName(TakenNames& taken, std::string_view name, std::string_view mark,
                         std::size_t first) {
   const std::string stem = std::string(name) + std::string(mark);
@@ -53,8 +69,8 @@ std::string UntakenName(TakenNames& taken, std::string_view name, std::string_vi
   const bool inKnown = known.from <= first && first <= known.to;
   for (std::size_t number = inKnown ? known.to : first;; ++number) {
     std::string candidate = stem + std::to_string(number);
-    if (taken.names.contains(candidate)) continue;
-    taken.names.insert(taken.made.emplace_back(candidate));
+    if (taken.Contains(candidate)) continue;
+    taken.TakeMade(candidate);
     known = {inKnown ? known.from : first, number + 1};  // first .. number are taken now
     return candidate;
   }
@@ -68,14 +84,15 @@ std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
 
   // Of the header, only the names that an added one or its numbered forms
   // could meet: a header of millions of columns is not copied.
-  TakenNames taken;
+  std::vector<std::string_view> near;
   for (const std::string& name : header)
     if (std::any_of(wanted.begin(), wanted.end(),
                     [&](const std::string& added) { return name.starts_with(added); }))
-      taken.names.insert(name);
+      near.push_back(name);
+  TakenNames taken(std::move(near));
   std::vector<std::string> names;
   for (const std::string& name : wanted)
-    names.push_back(taken.names.insert(name).second ? name : UntakenName(taken, name, "_", 2));
+    names.push_back(taken.Take(name) ? name : UntakenName(taken, name, "_", 2));
   return names;
 }
 

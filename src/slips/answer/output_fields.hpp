@@ -35,18 +35,31 @@ std::string ErrorColumnName(std::size_t recognised);
 // always passes through.
 std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::TimingPair* fixedPair);
 
-// The names given so far, and for each name and mark that numbered names
+// The names taken so far, and for each name and mark that numbered names
 // were made from, a run of numbers known to be taken, up to the last one
 // made, so that a header of n repeated names costs time in proportion to
-// n, not to its square. The names are views: of the caller's names, which
-// must outlive this, or of those made here.
-struct TakenNames {
+// n, not to its square. The names are views: those given at first, sorted,
+// of the caller's names, which must outlive this (16 bytes a name, for a
+// header of millions); and those taken since, few.
+class TakenNames {
+ public:
+  explicit TakenNames(std::vector<std::string_view> given = {});
+  bool Contains(std::string_view name) const;
+  // False where `name` was taken already; else it is now, and must outlive
+  // this.
+  bool Take(std::string_view name);
+  // A name made here, taken.
+  void TakeMade(std::string name);
+
   struct Run {
     std::size_t from = 0, to = 0;  // from .. to-1
   };
-  std::unordered_set<std::string_view> names;
-  std::deque<std::string> made;  // never moved: `names` views them
   std::unordered_map<std::string, Run> numbered;
+
+ private:
+  std::vector<std::string_view> given_;  // sorted
+  std::unordered_set<std::string_view> taken_;
+  std::deque<std::string> made_;  // never moved: `taken_` views them
 };
 
 // `name` followed by `mark` and a number, the first from `first` up that

@@ -58,7 +58,7 @@ TEST(UntakenName, GivesTheFirstFreeNumberFromItsStart) {
     std::size_t first;
     const char* gives;
   };
-  TakenNames taken{{"a", "a#2", "a#3", "a#7", "b_2"}, {}, {}};
+  TakenNames taken({"a", "a#2", "a#3", "a#7", "b_2"});
   const Ask kAsks[] = {
       {"a", 2, "a#4"}, {"a", 2, "a#5"}, {"a", 6, "a#6"}, {"a", 3, "a#8"},
       {"a", 1, "a#1"}, {"a", 20, "a#20"}, {"a", 9, "a#9"}, {"b", 2, "b_3"},
@@ -66,7 +66,7 @@ TEST(UntakenName, GivesTheFirstFreeNumberFromItsStart) {
   for (const Ask& ask : kAsks) {
     SCOPED_TRACE(std::string(ask.name) + " from " + std::to_string(ask.first));
     EXPECT_EQ(UntakenName(taken, ask.name, ask.name[0] == 'b' ? "_" : "#", ask.first), ask.gives);
-    EXPECT_TRUE(taken.names.contains(ask.gives));
+    EXPECT_TRUE(taken.Contains(ask.gives));
   }
 }
 
