@@ -175,8 +175,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     output->Write(answer.text);
     if (output->error()) throw OutputFailed();
     AddToSummary(summary, answer.result);
-    if (pictures) AddToLogErrors(logErrors, index + 1, answer.result);
+    if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
+    if (io.rowsAnswered) io.rowsAnswered(index + 1);
   };
   try {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
@@ -195,6 +196,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
         messages.Tell(*failed);
         return kExitError;  // the output is never put in place
       }
+  if (io.summaryPicture && !output->error())
+    if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
+      io.summaryPicture(*picture);
   output->Write(OutputEpilogue(plan, log.rows()));
   if (!output->Commit()) {
     // Whoever read the answer has all they wanted of it, as `head` has.
@@ -257,6 +261,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },
           .painter = &painter,
+          .summaryPicture = {},
+          .rowsAnswered = {},
       });
 }
 

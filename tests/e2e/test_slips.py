@@ -25,16 +25,7 @@ import tmux_driver
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
-MIXED_LOG = (
-    "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
-    "2024-04-06,Santa Pod,1.50,,,,,10.00,,worked example\r\n"
-    '2024-04-06,Santa Pod,2.10,5.95,9.21,77.4,11.9,14.31,96.9,"all increments, lane 2"\r\n'
-    '2024-04-07,York,0.98,,6.0,,,12,,"ratio 2,\r\n60 ft too quick"\r\n'
-    "2024-04-07,York,,,,,10.875,12.8692,106.56,1000 ft and 1/4 only\r\n"
-    "2024-04-08,Avon,1.8x,,,,,13,,typo\r\n"
-    '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n'
-    '"2024-04-09","Lane ""B""",1.9,,,,,,,\r\n'
-)
+MIXED_LOG = slips_world.MIXED_LOG
 
 # status, pair and the start of the note, row by row
 MIXED_ANSWERS = [
