@@ -86,7 +86,7 @@ Operand RandomOperand(std::mt19937_64& random, int near) {
   switch (random() % 4) {
     case 0: {
       const float f = std::bit_cast<float>(static_cast<std::uint32_t>(random()) & 0x7F7FFFFFu);
-      const long double x87 = static_cast<long double>(f);  // exact
+      const long double x87 = static_cast<long double>(f);  // exact: a single widened
       return {negative ? -x87 : x87, negative ? -PortableExtended::OfFloat(f)
                                               : PortableExtended::OfFloat(f)};
     }
