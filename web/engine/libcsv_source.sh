@@ -18,8 +18,7 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
 done
 options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-# The build machine's own: with libcsv-dev:arm64 beside it, the name alone
-# gives both versions, run together.
+# The machine's own architecture: the arm64 build may have libcsv-dev:arm64 beside it.
 version=$(dpkg-query -W -f='${source:Version}' "libcsv-dev:$(dpkg --print-architecture)")
 apt-get "${options[@]}" -qq update
 (cd "$apt/download" && apt-get "${options[@]}" -qq source --download-only "libcsv=$version" 2>/dev/null)
