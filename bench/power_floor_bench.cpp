@@ -1,24 +1,29 @@
 // The power evaluations that one calculation of a 60 ft time of 1.50 s and a
-// 1/4 mile time of 10.00 s cannot avoid, and nothing else: one power per fit
-// point at each of the 400 trial exponents, one for the final scale, and one
-// per step of the run at the fitted exponent (the step at rest is 0 without
-// a call). The ramp's powers are of exponent 1, the time itself.
+// 1/4 mile time of 10.00 s cannot avoid, made as the engine makes them, and
+// nothing else: one power per fit point (its logarithm taken once) at each
+// of the 400 trial exponents, one for the final scale, and one per step of
+// the run at the fitted exponent (its logarithm from the process's table;
+// the step at rest is 0 without a call). The ramp's powers are of exponent
+// 1, the time itself.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/calculation.hpp"
 #include "engine/exponent_fit.hpp"
+#include "engine/power.hpp"
 
 namespace {
 
 using namespace sprintova::engine;
 
 using PowerCall = std::pair<float, float>;  // base, exponent
+
+// The trials' powers, near and far point in turn, and the final scale's.
+constexpr std::size_t kFitPowers = 400 * 2 + 1;
 
 std::vector<PowerCall> UnavoidablePowerCalls() {
   const TimingPair& pair = *PairOfChoice(3);
@@ -44,8 +49,13 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
 
 // Kept out of line so that a profiler can count one pass of the floor.
 [[gnu::noinline]] void EvaluatePowers(const std::vector<PowerCall>& calls) {
-  for (const auto& [base, exponent] : calls) {
-    long double power = powl(static_cast<long double>(base), static_cast<long double>(exponent));
+  const PowerBase nearTime = BaseOf(calls[0].first), farTime = BaseOf(calls[1].first);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const auto [base, exponent] = calls[i];
+    // The fit's powers first, each point's logarithm taken once; then the
+    // steps', each through the table.
+    Extended power = i < kFitPowers ? Power(i % 2 == 0 ? nearTime : farTime, exponent)
+                                    : Power(base, exponent);
     benchmark::DoNotOptimize(power);
   }
 }
@@ -53,7 +63,7 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
 void BM_PowerFloor(benchmark::State& state) {
   const std::vector<PowerCall> calls = UnavoidablePowerCalls();
   for (auto _ : state) EvaluatePowers(calls);
-  state.counters["powl_calls"] = static_cast<double>(calls.size());
+  state.counters["powers"] = static_cast<double>(calls.size());
 }
 
 BENCHMARK(BM_PowerFloor);

@@ -2,6 +2,8 @@
 // of output: the worked example's 60 ft and 1/4 mile times read, fitted,
 // stepped and written with every figure. Its ratio to BM_PowerFloor is the
 // cost of everything a row does beyond the powers it cannot avoid.
+// BM_SlipsTrapRow is the same for a row of a 1/4 mile time and trap speed
+// alone, fitted by its trap: at most 3 times BM_SlipsRow.
 
 #include <benchmark/benchmark.h>
 
@@ -21,13 +23,14 @@ namespace {
 using namespace sprintova;
 
 constexpr std::string_view kLog = "date,60ft,1320ft,notes\n2024-05-01,1.50,10.00,worked example\n";
+constexpr std::string_view kTrapLog = "date,ET,mph,notes\n2024-05-04,12.60,107.2,lane 2\n";
 
-void BM_SlipsRow(benchmark::State& state) {
+void SlipsRow(benchmark::State& state, std::string_view log) {
   auto run = std::make_unique<engine::SimulatedRun>();
   std::vector<std::string> cells;
   for (auto _ : state) {
-    const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(kLog));
-    slips::ReadRecord(kLog, index.records[0], cells);
+    const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(log));
+    slips::ReadRecord(log, index.records[0], cells);
     slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
     const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{});
     const slips::RowResult row =
@@ -38,6 +41,10 @@ void BM_SlipsRow(benchmark::State& state) {
   }
 }
 
+void BM_SlipsRow(benchmark::State& state) { SlipsRow(state, kLog); }
+void BM_SlipsTrapRow(benchmark::State& state) { SlipsRow(state, kTrapLog); }
+
 BENCHMARK(BM_SlipsRow);
+BENCHMARK(BM_SlipsTrapRow);
 
 }  // namespace

@@ -39,4 +39,7 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq man-db >/dev/n
 in_root env MANPAGER=cat man sprintova | grep -q 'estimate a whole drag-strip run'
 in_root env MANPAGER=cat man sprintova-slips | grep -q 'EXIT STATUS'
 in_root grep -q 'MIT License' /usr/share/doc/sprintova/copyright
+for page in index.html sprintova.mjs sprintova-engine.js service-worker.js; do
+  in_root test -s "/usr/share/sprintova/web/$page"
+done
 echo "check-deb.sh: $(basename "$package") installs and runs on a fresh Debian root"

@@ -12,7 +12,7 @@ sprintova_packages=(g++ clang cmake make pkg-config libncurses-dev libgtest-dev 
                     # the other machines' builds: arm64 (its libcsv through multiarch) run
                     # under qemu-user, WebAssembly under node, Google Test from its source
                     g++-aarch64-linux-gnu qemu-user libcsv-dev:arm64 emscripten nodejs
-                    googletest)
+                    googletest chromium chromium-driver python3-selenium)
 
 sprintova_install_missing() {
   local missing=()

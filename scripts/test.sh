@@ -5,7 +5,8 @@
 # that code only g++ accepts is caught; the slips' threads under
 # ThreadSanitizer; the engine, console and slips libraries' tests
 # cross-built for arm64 and run under qemu-user; and the engine's built for
-# WebAssembly and run under node. Warnings are errors in all six.
+# WebAssembly and run under node. Warnings are errors in all six. The
+# plain build also makes the web page, which is tested in headless chromium.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 sprintova_install_missing
@@ -16,6 +17,11 @@ cd "$SPRINTOVA_ROOT"
 # build/ without them.
 sprintova_build_preset plain
 ctest --preset plain -j"$jobs"
+# The web page in headless chromium, held against the program just built;
+# Debian's python3 has Debian's selenium where another python3 comes first.
+python_with_selenium=python3
+python3 -c 'import selenium' 2>/dev/null || python_with_selenium=/usr/bin/python3
+"$python_with_selenium" "$SPRINTOVA_ROOT/tests/web/test_page.py" "$SPRINTOVA_ROOT/build"
 
 sprintova_build_preset sanitize
 ctest --preset sanitize -j"$jobs"

@@ -10,10 +10,19 @@ namespace {
 
 bool PositiveFinite(float time) { return std::isfinite(time) && time > 0; }
 
+// The run of a fit whose outcome is known.
+void SimulateFitted(Calculation& result, const FitOutcome& fit, SimulatedRun& run,
+                    BreakCheck breakCheck) {
+  if (!fit.scalesFinite) return;
+  result.fitAtGridEdge = AtEdgeOfGrid(fit);
+  result.written = SimulateRun(result.model, run, result.estimates, breakCheck);
+  result.usable = RunIsFinite(run, result.estimates);
+}
+
 }  // namespace
 
 Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunEstimates& start,
-                      SimulatedRun& run, BreakCheck breakCheck) {
+                      SimulatedRun& run, BreakCheck breakCheck, const TrialGrid& grid) {
   Calculation result;  // its model holds the ramp constants, and nothing fitted yet
   result.estimates = start;
   // A time of 0 would divide by zero, and a negative time would call for a
@@ -23,12 +32,19 @@ Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const R
   if (!PositiveFinite(NearTime(pair, times)) || !PositiveFinite(FarTime(pair, times)))
     return result;
 
-  const FitOutcome fit = FitRunModel(result.model, pair, times, breakCheck);
-  if (!fit.scalesFinite) return result;
-  result.fitAtGridEdge = AtEdgeOfGrid(fit);
+  const FitOutcome fit = FitRunModel(result.model, pair, times, breakCheck, grid);
+  SimulateFitted(result, fit, run, breakCheck);
+  return result;
+}
 
-  result.written = SimulateRun(result.model, run, result.estimates, breakCheck);
-  result.usable = RunIsFinite(run, result.estimates);
+Calculation CalculateFromTrap(const TrapPoint& point, const RunEstimates& start,
+                              SimulatedRun& run, BreakCheck breakCheck, const TrialGrid& grid) {
+  Calculation result;  // its model holds the ramp constants, and nothing fitted yet
+  result.estimates = start;
+  if (!PositiveFinite(point.time) || !PositiveFinite(point.trapMph)) return result;
+  const FitOutcome fit = SearchExponentToTrap(result.model, point, breakCheck, grid);
+  TakeFit(result.model, fit);
+  SimulateFitted(result, fit, run, breakCheck);
   return result;
 }
 

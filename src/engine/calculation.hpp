@@ -5,8 +5,10 @@
 
 #include "engine/break_check.hpp"
 #include "engine/estimate_fields.hpp"
+#include "engine/exponent_fit.hpp"
 #include "engine/run_records.hpp"
 #include "engine/timing_pairs.hpp"
+#include "engine/trap_fit.hpp"
 
 namespace sprintova::engine {
 
@@ -23,11 +25,18 @@ struct Calculation {
   EstimateSet written;  // the figures whose marks the run passed
 };
 
-// The model is fitted afresh from the ramp constants. The figures start from
-// `start`, and those whose marks the run does not pass keep their values
-// there. `run` is the stepped run, overwritten. `breakCheck` is called in
-// every pass of the fit and the run.
+// The model is fitted afresh from the ramp constants, over `grid`. The
+// figures start from `start`, and those whose marks the run does not pass
+// keep their values there. `run` is the stepped run, overwritten.
+// `breakCheck` is called in every pass of the fit and the run.
 Calculation Calculate(const TimingPair& pair, const EnteredTimes& times, const RunEstimates& start,
-                      SimulatedRun& run, BreakCheck breakCheck);
+                      SimulatedRun& run, BreakCheck breakCheck,
+                      const TrialGrid& grid = kDialogueGrid);
+
+// The same from the elapsed time and the trap speed at one mark
+// (trap_fit.hpp). Usable only when both are positive finite numbers.
+Calculation CalculateFromTrap(const TrapPoint& point, const RunEstimates& start,
+                              SimulatedRun& run, BreakCheck breakCheck,
+                              const TrialGrid& grid = kDialogueGrid);
 
 }  // namespace sprintova::engine

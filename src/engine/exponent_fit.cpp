@@ -11,8 +11,8 @@ FitPoints FitPointsOf(const TimingPair& pair, const EnteredTimes& times) {
   return {{pair.nearMark->feet, NearTime(pair, times)}, {pair.farMark->feet, FarTime(pair, times)}};
 }
 
-float NextTrialExponent(float trialExponent) {
-  return Store(Ext(trialExponent) + Ext(kTrialExponentStep));
+float NextTrialExponent(float trialExponent, float step) {
+  return Store(Ext(trialExponent) + Ext(step));
 }
 
 namespace {
@@ -42,25 +42,13 @@ FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float tri
 }
 
 FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
-                          BreakCheck breakCheck) {
+                          BreakCheck breakCheck, const TrialGrid& grid) {
   const RampedPoints points = WithRampFactors(model, fitPoints);
-  FitOutcome outcome;
-  outcome.bestError = kStartingError;
-  outcome.exponent = 0;
-  for (float trialExponent = kFirstTrialExponent; trialExponent <= kTrialExponentLimit;
-       trialExponent = NextTrialExponent(trialExponent)) {
-    breakCheck();
-    ++outcome.trials;
+  FitOutcome outcome = SearchGrid(grid, breakCheck, [&](float trialExponent) {
     const FitTrial trial = EvaluateTrial(points, trialExponent);
-    outcome.scalesFinite =
-        outcome.scalesFinite && std::isfinite(trial.nearScale) && std::isfinite(trial.farScale);
-    // Strictly less: on a tie the earlier, lower exponent stays.
-    if (trial.trialError < outcome.bestError) {
-      outcome.bestError = trial.trialError;
-      outcome.exponent = trialExponent;
-      outcome.bestTrial = outcome.trials;
-    }
-  }
+    return TrialScore{trial.trialError,
+                      std::isfinite(trial.nearScale) && std::isfinite(trial.farScale)};
+  });
   // The fitted model passes through the farther point; the nearer one is
   // missed by what the best trial's error leaves.
   outcome.scale = Store(ScaleThrough(points.farPoint, outcome.exponent));
@@ -73,12 +61,16 @@ bool AtEdgeOfGrid(const FitOutcome& outcome) {
 }
 
 FitOutcome FitRunModel(RunModel& model, const TimingPair& pair, const EnteredTimes& times,
-                       BreakCheck breakCheck) {
-  const FitOutcome outcome = SearchExponent(model, FitPointsOf(pair, times), breakCheck);
+                       BreakCheck breakCheck, const TrialGrid& grid) {
+  const FitOutcome outcome = SearchExponent(model, FitPointsOf(pair, times), breakCheck, grid);
+  TakeFit(model, outcome);
+  return outcome;
+}
+
+void TakeFit(RunModel& model, const FitOutcome& outcome) {
   model.exponent = outcome.exponent;
   model.scale = outcome.scale;
   model.bestError = outcome.bestError;
-  return outcome;
 }
 
 }  // namespace sprintova::engine

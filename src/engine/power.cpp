@@ -44,7 +44,11 @@
 // 2^f = 2^(j1/64) 2^(j2/4096) 2^r. 2^r - 1 = sum of c_k r^k for k = 1..K,
 // from the inside out: each inner sum stays within 4.07 u, the result within
 // 1.07 u, and the first term left out, below (r ln 2)^(K+1)/(K+1)!, is under
-// 1 u for K = 8 (N = 2) and K = 16 (N = 4): within 3 u. The tables hold
+// 1 u for K = 8 (N = 2) and K = 16 (N = 4): within 3 u. (The fast path sums
+// the inner part from c_4 on in one word: that part is then within
+// 3.01 x 2^64 u, and each of the three levels above divides its error by at
+// least 2^12 (r) and adds 2 u, so 2^r - 1 is within 2^18 u, and E below
+// is 2^19 + 2 E_t.) The tables hold
 // 2^(j/4096) - 1 and 2^(j/64) - 1, each entry the product of the previous
 // one and the first, (1 + a)(1 + b) - 1 = a + b + ab truncated once; their
 // first entries are 2^r - 1 at r = 2^-12 and 2^-6 (the latter with K = 15 and
@@ -114,6 +118,20 @@ Fraction<N> TwoToTheMinusOne(const Tables<N>& tables, const Fraction<N>& r, int 
 }
 
 // 2 atanh(a / b) = ln((b + a) / (b - a)), for a / b < 2^-7.
+// The same in the fast path, r < 2^-12 and N = 2: the inner sums from c_4 on
+// in one word, since each level's error reaches the result only through a
+// further factor r < 2^-12.
+Fraction<2> FastTwoToTheMinusOne(const Tables<2>& tables, const Fraction<2>& r) {
+  const std::uint64_t r1 = r.words[0];
+  std::uint64_t inner = tables.expCoefficient[SeriesTerms<2>::kExp].words[0];
+  for (int k = SeriesTerms<2>::kExp - 1; k >= 4; --k)
+    inner = tables.expCoefficient[static_cast<std::size_t>(k)].words[0] +
+            static_cast<std::uint64_t>((WideWord{r1} * inner) >> 64);
+  Fraction<2> sum{{inner, 0}};
+  for (int k = 3; k >= 1; --k) sum = tables.expCoefficient[static_cast<std::size_t>(k)] + r * sum;
+  return r * sum;
+}
+
 template <std::size_t N>
 Fraction<N> TwiceAtanh(const Tables<N>& tables, std::uint64_t a, std::uint64_t b) {
   const Fraction<N> z = Quotient<N>(a, b);
@@ -254,7 +272,7 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   if (n < kLeastUlp) return Extended(0);
 
   // E_t and E, in units of the last word (see above).
-  constexpr std::uint64_t kLogError = 1u << 10, kExpError = 1u << 12;
+  constexpr std::uint64_t kLogError = 1u << 10, kExpError = N == 2 ? 1u << 19 : 1u << 12;
   const int yTop = y.exponent + 1;  // |y| < 2^yTop
   // |t| < 2^15 and |log2 x| >= 2^-24 keep yTop below 40.
   const int yScale = yTop < 0 ? 0 : (yTop > 40 ? 40 : yTop);
@@ -265,8 +283,12 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
   const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
   const Fraction<N> r = BitsFrom(f, 12);
-  const Fraction<N> power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]),
-                                           TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp));
+  Fraction<N> twoToR;
+  if constexpr (N == 2)
+    twoToR = FastTwoToTheMinusOne(tables, r);
+  else
+    twoToR = TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp);
+  const Fraction<N> power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
 
   // Keep 63 fraction bits, fewer for a subnormal result.
   const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
@@ -392,12 +414,17 @@ std::optional<Extended> KnownPower(float x, float exponent) {
   return std::nullopt;
 }
 
+// Out of line, so that the fast path keeps a small frame.
+[[gnu::noinline]] Extended HardPower(float x, float exponent) {
+  if (exponent > 0)
+    if (const std::optional<Extended> power = ExactPower(x, exponent)) return *power;
+  return *PowerOfLog(Log2<4>(x), exponent, true);
+}
+
 Extended PowerOfBase(const PowerBase& base, float exponent) {
   const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
   if (const std::optional<Extended> power = PowerOfLog(log, exponent, false)) return *power;
-  if (exponent > 0)
-    if (const std::optional<Extended> power = ExactPower(base.base, exponent)) return *power;
-  return *PowerOfLog(Log2<4>(base.base), exponent, true);
+  return HardPower(base.base, exponent);
 }
 
 }  // namespace

@@ -87,6 +87,20 @@ constexpr Fraction<N> operator*(const Fraction<N>& a, const Fraction<N>& b) {
   return f;
 }
 
+// The same for two words, the power's fast path, written out: the lowest
+// partial product matters only through its carry.
+template <>
+constexpr Fraction<2> operator*(const Fraction<2>& a, const Fraction<2>& b) {
+  const WideWord high = WideWord{a.words[0]} * b.words[0];
+  const WideWord cross1 = WideWord{a.words[0]} * b.words[1];
+  const WideWord cross2 = WideWord{a.words[1]} * b.words[0];
+  const WideWord low = WideWord{a.words[1]} * b.words[1];
+  const WideWord middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
+                          static_cast<std::uint64_t>(cross2);
+  const WideWord product = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  return {{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)}};
+}
+
 // (1 + a)(1 + b) - 1, truncated once; a result of 1 or more, which only the
 // errors of values just below 2 can give, stays just below 1.
 template <std::size_t N>

@@ -11,26 +11,14 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <variant>
 
-#include "plot/page_layout.hpp"
-#include "plot/summary_layout.hpp"
+#include "plot/drawing.hpp"
 
 namespace sprintova::plot {
 
 namespace {
 
-struct Colour {
-  double red, green, blue;
-};
-
-// Told apart in greyscale too: the distance curve dark and solid, the speed
-// curve light and dashed, the measured values by their shape.
-constexpr Colour kInk{0.1, 0.1, 0.1};
-constexpr Colour kGrid{0.87, 0.87, 0.87};
-constexpr Colour kDistance{0.11, 0.23, 0.55};
-constexpr Colour kSpeed{0.90, 0.53, 0.16};
-constexpr Colour kMeasured{0.70, 0.09, 0.17};
-constexpr double kDash[] = {7, 4};
 constexpr const char* kFont = "sans-serif";
 constexpr double kTurn = 6.283185307179586;
 // How much wider than the layout reckoned a text may be before it is
@@ -68,171 +56,77 @@ void KeepForTheProcess(cairo_scaled_font_t* font) {
   keptHere.insert(font);
 }
 
-// `text` with its left end at `x` (or its middle, or its right end, for an
-// `align` of 0.5 or 1) on the baseline `y`; narrowed to `most` pixels when
-// the font at hand is wider than the layout reckoned.
-void Text(cairo_t* cr, double x, double y, const std::string& text, TextStyle style,
-          double align = 0, double most = 0) {
+// `text` at the origin; narrowed to its `most` pixels when the font at hand
+// is wider than the layout reckoned.
+void Show(cairo_t* cr, const Text& text) {
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
-                         style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, style.size);
+                         text.style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, text.style.size);
   KeepForTheProcess(cairo_get_scaled_font(cr));
   cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_text_extents(cr, text.text.c_str(), &extents);
   const double width = extents.x_advance;
-  const double squeeze =
-      most > 0 && width > most + kWidthSlack
-          ? std::floor(most / width * kNarrowingSteps) / kNarrowingSteps
-          : 1;
+  const double most = text.most;
+  const double squeeze = most > 0 && width > most + kWidthSlack
+                             ? std::floor(most / width * kNarrowingSteps) / kNarrowingSteps
+                             : 1;
   cairo_save(cr);
-  cairo_translate(cr, x - align * width * squeeze, y);
+  cairo_translate(cr, -text.align * width * squeeze, 0);
   cairo_scale(cr, squeeze, 1);
   KeepForTheProcess(cairo_get_scaled_font(cr));
   cairo_move_to(cr, 0, 0);
-  cairo_show_text(cr, text.c_str());
+  cairo_show_text(cr, text.text.c_str());
   cairo_new_path(cr);
   cairo_restore(cr);
 }
 
-void Text(cairo_t* cr, const Label& label) {
-  Text(cr, label.box.left, label.box.top + TextAscent(label.style), label.text, label.style, 0,
-       label.box.width);
-}
-
-void Text(cairo_t* cr, const TextLine& line) {
-  Text(cr, line.centre, line.baseline, line.text, line.style, 0.5, line.width);
-}
-
-// A panel's grid, frame and tick labels: `across` along the bottom (its
-// labels and `acrossTitle` only when `labelled`), `up` at the left with
-// `upTitle` turned beside it.
-template <class PanelType>
-void DrawAxes(cairo_t* cr, const PanelType& panel, const Axis& across, const Axis& up,
-              const std::string& upTitle, bool labelled, const char* acrossTitle) {
-  const Box& b = panel.box;
-  cairo_set_line_width(cr, 1);
-  Use(cr, kGrid);
-  for (double v : up.ticks) {
-    cairo_move_to(cr, b.left, panel.Y(v));
-    cairo_line_to(cr, b.right(), panel.Y(v));
-  }
-  for (double t : across.ticks) {
-    cairo_move_to(cr, panel.X(t), b.top);
-    cairo_line_to(cr, panel.X(t), b.bottom());
-  }
-  cairo_stroke(cr);
-  Use(cr, kInk);
-  cairo_rectangle(cr, b.left, b.top, b.width, b.height);
-  cairo_stroke(cr);
-  for (double v : up.ticks)
-    Text(cr, b.left - 6, panel.Y(v) + 4, TickLabel(v, up.step), kTickText, 1);
-  if (labelled) {
-    for (double t : across.ticks)
-      Text(cr, panel.X(t), b.bottom() + 15, TickLabel(t, across.step), kTickText, 0.5);
-    Text(cr, b.left + b.width / 2, b.bottom() + 34, acrossTitle, kAxisTitleText, 0.5);
-  }
+void Draw(cairo_t* cr, const Text& text) {
+  Use(cr, text.colour);
   cairo_save(cr);
-  cairo_translate(cr, b.left - 48, b.top + b.height / 2);
-  cairo_rotate(cr, -kTurn / 4);
-  Text(cr, 0, 0, upTitle, kAxisTitleText, 0.5);
+  cairo_translate(cr, text.at.x, text.at.y);
+  if (text.turned) cairo_rotate(cr, -kTurn / 4);
+  Show(cr, text);
   cairo_restore(cr);
 }
 
-void DrawCurve(cairo_t* cr, const Box& panel, const std::vector<Point>& points, Colour colour,
-               bool dashed) {
-  if (points.empty()) return;
+void Draw(cairo_t* cr, const Lines& lines) {
   cairo_save(cr);
-  cairo_rectangle(cr, panel.left, panel.top, panel.width, panel.height);
-  cairo_clip(cr);
-  cairo_move_to(cr, points.front().x, points.front().y);
-  for (const Point& p : points) cairo_line_to(cr, p.x, p.y);
-  Use(cr, colour);
-  cairo_set_line_width(cr, kCurveWidth);
-  if (dashed) cairo_set_dash(cr, kDash, 2, 0);
+  if (lines.clip) {
+    cairo_rectangle(cr, lines.clip->left, lines.clip->top, lines.clip->width, lines.clip->height);
+    cairo_clip(cr);
+  }
+  for (const std::vector<Point>& line : lines.lines) {
+    if (line.empty()) continue;
+    cairo_move_to(cr, line.front().x, line.front().y);
+    for (std::size_t i = 1; i < line.size(); ++i) cairo_line_to(cr, line[i].x, line[i].y);
+  }
+  Use(cr, lines.colour);
+  cairo_set_line_width(cr, lines.width);
+  if (lines.dashed) cairo_set_dash(cr, kDash, 2, 0);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
-void DrawSymbol(cairo_t* cr, SymbolKind kind, Point at) {
+void Draw(cairo_t* cr, const Frame& frame) {
+  Use(cr, frame.colour);
+  cairo_set_line_width(cr, frame.width);
+  cairo_rectangle(cr, frame.box.left, frame.box.top, frame.box.width, frame.box.height);
+  cairo_stroke(cr);
+}
+
+void Draw(cairo_t* cr, const Circle& circle) {
   cairo_new_path(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
-  switch (kind) {
-    case SymbolKind::EstimatedMark:
-      cairo_arc(cr, at.x, at.y, 4, 0, kTurn);
-      cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_arc(cr, circle.centre.x, circle.centre.y, circle.radius, 0, kTurn);
+  if (circle.fill) {
+    Use(cr, *circle.fill);
+    if (circle.outline)
       cairo_fill_preserve(cr);
-      Use(cr, kInk);
-      cairo_set_line_width(cr, 1.5);
-      cairo_stroke(cr);
-      break;
-    case SymbolKind::EnteredPoint:
-      cairo_arc(cr, at.x, at.y, 5, 0, kTurn);
-      Use(cr, kInk);
+    else
       cairo_fill(cr);
-      break;
-    case SymbolKind::Measured:
-      cairo_move_to(cr, at.x - 5, at.y - 5);
-      cairo_line_to(cr, at.x + 5, at.y + 5);
-      cairo_move_to(cr, at.x - 5, at.y + 5);
-      cairo_line_to(cr, at.x + 5, at.y - 5);
-      Use(cr, kMeasured);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
-      break;
   }
-}
-
-void DrawTitle(cairo_t* cr, const Title& title) {
-  Use(cr, kInk);
-  for (const TextLine& line : title.lines) Text(cr, line);
-}
-
-void DrawRun(cairo_t* cr, const PictureLayout& layout) {
-  DrawTitle(cr, layout.title);
-  DrawAxes(cr, layout.distance, layout.distance.time, layout.distance.value,
-           layout.distance.valueTitle, false, "");
-  DrawAxes(cr, layout.speed, layout.speed.time, layout.speed.value, layout.speed.valueTitle, true,
-           "Time (s)");
-  DrawCurve(cr, layout.distance.box, layout.distanceLine, kDistance, false);
-  DrawCurve(cr, layout.speed.box, layout.speedLine, kSpeed, true);
-  for (const Symbol& s : layout.symbols) DrawSymbol(cr, s.kind, s.at);
-  for (const Label& label : layout.labels) {
-    Use(cr, label.ofMeasured ? kMeasured : kInk);
-    Text(cr, label);
-  }
-  for (const LegendEntry& e : layout.legend) {
-    DrawSymbol(cr, e.kind, e.symbol);
-    Use(cr, kInk);
-    Text(cr, e.label);
-  }
-}
-
-void DrawSummary(cairo_t* cr, const SummaryLayout& layout) {
-  DrawTitle(cr, layout.title);
-  for (std::size_t p = 0; p < layout.panels.size(); ++p) {
-    const ErrorPanel& panel = layout.panels[p];
-    Use(cr, kInk);
-    Text(cr, panel.header);
-    DrawAxes(cr, panel, panel.rows, panel.error, panel.errorTitle, p + 1 == layout.panels.size(),
-             "Row");
-    for (const ErrorMark& mark : panel.marks) {
-      if (mark.single) {
-        DrawSymbol(cr, SymbolKind::Measured, mark.at);
-        continue;
-      }
-      Use(cr, kMeasured);
-      cairo_set_line_width(cr, 1.5);
-      cairo_move_to(cr, mark.at.x, mark.top);
-      cairo_line_to(cr, mark.at.x, mark.bottom);
-      cairo_stroke(cr);
-    }
-    // The line of no error, over the marks, and the ring round the worst.
-    Use(cr, kInk);
-    cairo_set_line_width(cr, 1.2);
-    cairo_move_to(cr, panel.box.left, panel.Y(0));
-    cairo_line_to(cr, panel.box.right(), panel.Y(0));
-    cairo_stroke(cr);
-    cairo_arc(cr, panel.worst.x, panel.worst.y, kWorstRing, 0, kTurn);
+  if (circle.outline) {
+    Use(cr, *circle.outline);
+    cairo_set_line_width(cr, circle.width);
     cairo_stroke(cr);
   }
 }
@@ -276,10 +170,10 @@ std::string NumberedAfresh(const std::string& svg) {
   return out;
 }
 
-// Draws with `draw` on a surface of `width` by `height` pixels in `format`,
-// the bytes to `sink`.
-std::optional<std::string> Paint(double width, double height, PictureFormat format,
-                                 const ByteSink& sink, const std::function<void(cairo_t*)>& draw) {
+// Draws `drawing` in `format`, the bytes to `sink`.
+std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
+                                 const ByteSink& sink) {
+  const double width = drawing.width, height = drawing.height;
   std::string svg;
   Surface surface(format == PictureFormat::Svg
                       ? cairo_svg_surface_create_for_stream(ToText, &svg, width, height)
@@ -297,9 +191,10 @@ std::optional<std::string> Paint(double width, double height, PictureFormat form
         cairo_font_options_create(), cairo_font_options_destroy);
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
     cairo_set_font_options(cr.get(), options.get());
-    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    Use(cr.get(), drawing.background);
     cairo_paint(cr.get());
-    draw(cr.get());
+    for (const Step& step : drawing.steps)
+      std::visit([&](const auto& shape) { Draw(cr.get(), shape); }, step);
     if (auto problem = Problem(cairo_status(cr.get()))) return problem;
   }
   if (format == PictureFormat::Png)
@@ -339,17 +234,13 @@ std::optional<std::string> CairoPainter::Ready() const {
 
 std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
                                                   const ByteSink& sink) const {
-  const PictureLayout layout = LayOut(picture);
-  return Paint(layout.width, layout.height, format, sink,
-               [&](cairo_t* cr) { DrawRun(cr, layout); });
+  return Paint(DrawingOf(LayOut(picture)), format, sink);
 }
 
 std::optional<std::string> CairoPainter::PaintSummary(const SummaryPicture& picture,
                                                       PictureFormat format,
                                                       const ByteSink& sink) const {
-  const SummaryLayout layout = LayOutSummary(picture);
-  return Paint(layout.width, layout.height, format, sink,
-               [&](cairo_t* cr) { DrawSummary(cr, layout); });
+  return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
 }
 
 }  // namespace sprintova::plot

@@ -23,18 +23,32 @@ Axis RowAxis(double rows) {
   return axis;
 }
 
+// The least and the greatest error of every series in `unit`: the panels
+// of one unit share a scale, so that 0.001 s looks as small beside 0.1 s
+// as it is.
+struct ErrorSpan {
+  double least = 0, most = 0;
+};
+ErrorSpan SpanOf(const SummaryPicture& picture, Unit unit) {
+  ErrorSpan span;
+  for (const ErrorSeries& series : picture.series) {
+    if (series.unit != unit) continue;
+    for (const ErrorRange& range : series.ranges) {
+      span.least = std::min(span.least, range.low);
+      span.most = std::max(span.most, range.high);
+    }
+  }
+  return span;
+}
+
 // From a round tick below the least error to one above the greatest, 0
 // among them and never at an edge, so that the line of no error and the
 // marks on it are always drawn whole; the ticks no finer than the labels
 // write errors. The axis reaches a little beyond its outer ticks.
-Axis ErrorAxis(const ErrorSeries& series) {
-  double least = 0, most = 0;
-  for (const ErrorRange& range : series.ranges) {
-    least = std::min(least, range.low);
-    most = std::max(most, range.high);
-  }
+Axis ErrorAxis(ErrorSpan span, Unit unit) {
+  const double least = span.least, most = span.most;
   const double step =
-      std::max(RoundAxis(most - least, 4).step, std::pow(10.0, -Decimals(series.unit)));
+      std::max(RoundAxis(most - least, 4).step, std::pow(10.0, -Decimals(unit)));
   Axis axis{std::floor(least / step + 1e-9) * step, std::ceil(most / step - 1e-9) * step, step, {}};
   if (axis.low > -step / 2) axis.low = -step;
   if (axis.high < step / 2) axis.high = step;
@@ -81,7 +95,7 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
     ErrorPanel panel;
     panel.box = {kAxisRoom.left, top + kHeaderHeight, panelWidth, kPanelHeight};
     panel.rows = rows;
-    panel.error = ErrorAxis(series);
+    panel.error = ErrorAxis(SpanOf(picture, series.unit), series.unit);
     const std::string header = Header(series, panelWidth);
     panel.header = {header,
                     {kAxisRoom.left, panel.box.top - 5 - TextHeight(kLabelText),
@@ -93,6 +107,14 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
           {range.count == 1, {x, panel.Y(range.high)}, panel.Y(range.high), panel.Y(range.low)});
     }
     panel.worst = {panel.X(series.worstRow), panel.Y(series.worstError)};
+    if (picture.rows <= kMostRowsWithPairs)
+      for (const ErrorRange& range : series.ranges) {
+        if (range.count != 1 || range.pair == 0) continue;
+        const std::string tag = std::to_string(range.pair);
+        const double w = TextWidth(tag, kLabelText), h = TextHeight(kLabelText);
+        panel.pairTags.push_back(
+            {tag, {panel.X(range.firstRow) - w / 2, panel.Y(range.high) - 6 - h, w, h}});
+      }
     layout.panels.push_back(std::move(panel));
     top += kHeaderHeight + kPanelHeight + kPanelGap;
   }

@@ -30,6 +30,9 @@ struct ErrorPanel {
   std::string errorTitle;  // "error (mph)"
   std::vector<ErrorMark> marks;
   Point worst;  // where the greatest miss is
+  // The number of each single row's pair, above its mark, on a log of no
+  // more than kMostRowsWithPairs rows.
+  std::vector<Label> pairTags;
   double X(double row) const;
   double Y(double error) const;
 };

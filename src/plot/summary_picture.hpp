@@ -18,6 +18,9 @@ struct ErrorRange {
   double firstRow = 0, lastRow = 0;  // row numbers, from 1
   double low = 0, high = 0;          // the least and the greatest error among them
   std::size_t count = 0;             // rows with an error among them
+  // The pair the rows were estimated from, by its number in the picture's
+  // list of pairs (from 1); 0 for rows of different pairs.
+  std::size_t pair = 0;
 };
 
 struct ErrorSeries {
@@ -34,7 +37,11 @@ struct SummaryPicture {
   std::vector<std::string> names;  // may be cut: the log's name, its counts
   double rows = 0;                 // the log's rows: where the row axis ends
   std::vector<ErrorSeries> series;
+  std::vector<std::string> pairs;  // the pairs' names, numbered from 1 on the marks
 };
+
+// Up to this many rows, each row's mark has the number of its pair above it.
+inline constexpr double kMostRowsWithPairs = 100;
 
 // How many columns of errors a series is drawn in at most: rows beyond
 // this many share a column.

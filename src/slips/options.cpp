@@ -20,16 +20,20 @@ namespace sprintova::slips {
 namespace {
 
 constexpr const char* kDescription =
-    "Estimates every pass in a log of time slips (FILE, or standard input): each\n"
-    "increment, speed and time from rest, and its error where the slip has one.";
+    "Estimates every figure of each pass in a log of time slips (FILE, or stdin).";
 
-constexpr const char* kFooter =
-    "Recognised columns (any case): 60ft 330ft 660ft 1000ft 1320ft 660mph 1320mph\n"
-    "and their other names (--columns). --pair auto takes the first pair, in the\n"
-    "order above, whose two times a row has and that the checks pass; --checks\n"
-    "model drops the dialogue's 60 ft and ratio windows, which turn away fast cars.\n"
-    "Exit status: 0 every row answered, 1 some row had a cell that is no number,\n"
-    "2 an error (options, files, malformed CSV): nothing is written then.";
+// The footer, with the pairs' names put in by Footer().
+constexpr const char* kFooterBeforePairs = "Pairs in auto's order: ";
+constexpr const char* kFooterAfterPairs =
+    "\n(the first a row has both figures of and the checks pass); --checks model\n"
+    "drops the dialogue's 60 ft and ratio windows. Names: --columns. Exit status:\n"
+    "0 all answered, 1 a cell no number, 2 an error (options, files, CSV): no answer.";
+
+std::string Footer(const std::vector<std::string>& pairNames) {
+  std::string names;
+  for (const std::string& name : pairNames) names += (names.empty() ? "" : " ") + name;
+  return kFooterBeforePairs + names + kFooterAfterPairs;
+}
 
 // The help without its list of positionals: the description names FILE.
 class HelpLayout final : public CLI::Formatter {
@@ -136,11 +140,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   std::string plotFormat = "svg";
   std::string pair = "auto";
   std::vector<std::string> pairNames;
-  for (const engine::TimingPair* candidate : AutoPairOrder())
+  for (const LogPair* candidate : AutoPairOrder())
     pairNames.push_back(PairName(*candidate));
 
   CLI::App app(kDescription, std::string(process::ProgramName()));
-  app.footer(kFooter);
+  app.footer(Footer(pairNames));
   app.formatter(std::make_shared<HelpLayout>());
   app.get_formatter()->column_width(28);
   // Arguments it does not know are left over, to be refused in the usual
@@ -156,7 +160,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("--format", format, "default: table on a terminal, else csv")
       ->check(CLI::IsMember({"csv", "json", "table"}))
       ->option_text("csv|json|table");
-  app.add_option("--pair", pair, "auto (default), " + Listed(pairNames, " or "))
+  app.add_option("--pair", pair, "auto (default), or one of the pairs below")
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
   app.add_option("--checks", checks, "which pairs are refused (default: dialogue)")
@@ -173,6 +177,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
           },
           "CHAR")
       ->option_text("CHAR");
+  std::string track(TrackName(Track::Quarter));
+  app.add_option("--track", track, "where bare ET and MPH are timed (default: quarter)")
+      ->check(CLI::IsMember({std::string(TrackName(Track::Quarter)),
+                             std::string(TrackName(Track::Eighth)),
+                             std::string(TrackName(Track::Thousand))}))
+      ->option_text("quarter|eighth|1000");
+  std::string units = "imperial";
+  app.add_option("--units", units, "the answer's speeds: mph (default) or km/h")
+      ->check(CLI::IsMember({"imperial", "metric"}))
+      ->option_text("imperial|metric");
   app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
   app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
       ->check(kSomePath)
@@ -210,8 +224,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     result.err = process::ArgumentRefusal(FirstLeftOver(left));
     return result;
   }
+  options.track = track == TrackName(Track::Eighth)     ? Track::Eighth
+                  : track == TrackName(Track::Thousand) ? Track::Thousand
+                                                        : Track::Quarter;
+  options.units = units == "metric" ? Units::Metric : Units::Imperial;
   if (listColumns) {
-    result.out = RecognisedColumnList();
+    result.out = RecognisedColumnList(options.track);
     return result;
   }
   if (format.empty())

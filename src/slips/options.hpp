@@ -9,6 +9,7 @@
 #include "engine/timing_pairs.hpp"
 #include "process/messages.hpp"
 #include "plot/painter.hpp"
+#include "slips/log/columns.hpp"
 #include "slips/rows/pair_checks.hpp"
 
 namespace sprintova::slips {
@@ -35,13 +36,16 @@ std::string NameInMessages(const std::string& path, Stream stream);
 // Table: aligned columns for a reader at a terminal.
 enum class OutputFormat { Csv, Json, Table };
 
+
 struct Options {
   std::string input = "-";   // "-" is standard input
   std::string output = "-";  // "-" is standard output
   OutputFormat format = OutputFormat::Csv;
-  const engine::TimingPair* pair = nullptr;  // null: auto
+  const LogPair* pair = nullptr;  // null: auto
   CheckSet checks = CheckSet::Dialogue;
   char delimiter = ',';  // between the log's fields, and the CSV answer's
+  Track track = Track::Quarter;  // where a bare ET and MPH were timed
+  Units units = Units::Imperial;
   bool quiet = false;    // no summary and no progress meter
   unsigned jobs = 1;
   std::string plotFolder;  // empty: no pictures

@@ -3,6 +3,8 @@
 #include <locale.h>
 #include <wchar.h>
 
+#include <algorithm>
+
 #include "process/utf8.hpp"
 #include "process/visible_text.hpp"
 
@@ -63,6 +65,23 @@ std::string CutToColumns(std::string_view text, std::size_t columns) {
   if (kept == text.size()) return std::string(text);
   if (columns < kCut.size()) return std::string(kCut.substr(0, columns));
   return std::string(text.substr(0, keptBeforeCut)) + std::string(kCut);
+}
+
+std::size_t ColumnsOf(std::string_view text) {
+  std::size_t columns = 0;
+  while (!text.empty()) {
+    const process::Utf8Character character = process::DecodeUtf8(text);
+    const bool whole = character.reading == process::Utf8Reading::Character;
+    columns += whole ? ColumnsOf(character.codePoint) : 1;
+    text.remove_prefix(whole ? character.length : 1);
+  }
+  return columns;
+}
+
+std::string CellForLine(std::string_view cell, std::size_t columns) {
+  // No more of a long cell than could show: a character is at most 4 bytes.
+  return CutToColumns(process::VisibleText(cell.substr(0, std::min(cell.size(), 4 * columns + 4))),
+                      columns);
 }
 
 std::string QuoteForMessage(std::string_view text) {

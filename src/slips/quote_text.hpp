@@ -27,6 +27,14 @@ std::string Listed(const std::vector<std::string>& items, std::string_view lastJ
 // one.
 std::string CutToColumns(std::string_view text, std::size_t columns);
 
+// How many columns `text` takes on a terminal line, as CutToColumns counts
+// them.
+std::size_t ColumnsOf(std::string_view text);
+
+// A log's cell as one line of a terminal shows it: by the one rule for
+// outside text (process::VisibleText), cut to `columns` as CutToColumns cuts.
+std::string CellForLine(std::string_view cell, std::size_t columns);
+
 // `text` as a picture shows it: at most `most` characters, then an
 // ellipsis; control bytes as blanks, and whatever is not UTF-8 as U+FFFD,
 // since text is drawn only from UTF-8.

@@ -92,6 +92,24 @@ struct RowWork {
   }
 };
 
+// Whether the log writes its numbers with a decimal comma, so that the
+// answer writes its own so: the first of its recognised cells that holds a
+// decimal mark, in the first rows, tells.
+bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
+  constexpr std::size_t kRowsLooked = 100;
+  std::vector<std::string> cells;
+  for (std::size_t row = 0; row < log.rows() && row < kRowsLooked; ++row) {
+    log.Cells(row, cells);
+    for (const std::optional<std::size_t>& column : layout.inputColumn) {
+      if (!column || *column >= cells.size()) continue;
+      const std::string& cell = cells[*column];
+      if (cell.find(',') != std::string::npos) return true;
+      if (cell.find('.') != std::string::npos) return false;
+    }
+  }
+  return false;
+}
+
 int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   const std::string inputName = NameInMessages(options.input, Stream::Input);
   std::variant<LogText, LogError> read = ReadLog(io.input, options.delimiter);
@@ -109,13 +127,18 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   // The header's cells move into the layout: a header of millions of
   // columns is held once.
   std::variant<LogLayout, LayoutError> matched =
-      MatchHeader(std::move(log.index.header), options.pair);
+      MatchHeader(std::move(log.index.header), options.pair, options.track);
   if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
     messages.Tell(inputName + ":1: " + unclear->message);
     return kExitError;
   }
-  const LogPlan plan = PlanLog(std::move(std::get<LogLayout>(matched)), options,
-                               LayTable(log.rows(), io.answerColumns));
+  LogLayout& layout = std::get<LogLayout>(matched);
+  for (const std::string& warning : layout.warnings) messages.Tell(inputName + ":1: " + warning);
+  layout.decimalComma = options.delimiter != ',';
+  const bool answerInDecimalCommas = layout.decimalComma && WritesDecimalCommas(log, layout);
+  TableLayout table = LayTable(std::get<LogLayout>(matched), log.rows(), io.answerColumns);
+  LogPlan plan = PlanLog(std::move(layout), options, std::move(table));
+  plan.decimalComma = answerInDecimalCommas;
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
@@ -152,8 +175,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     output->Write(answer.text);
     if (output->error()) throw OutputFailed();
     AddToSummary(summary, answer.result);
-    if (pictures) AddToLogErrors(logErrors, index + 1, answer.result);
+    if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
+    if (io.rowsAnswered) io.rowsAnswered(index + 1);
   };
   try {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
@@ -172,6 +196,9 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
         messages.Tell(*failed);
         return kExitError;  // the output is never put in place
       }
+  if (io.summaryPicture && !output->error())
+    if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
+      io.summaryPicture(*picture);
   output->Write(OutputEpilogue(plan, log.rows()));
   if (!output->Commit()) {
     // Whoever read the answer has all they wanted of it, as `head` has.
@@ -180,7 +207,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     return kExitError;
   }
   if (!options.quiet)
-    for (const std::string& line : SummaryLines(summary)) messages.Tell(line);
+    for (const std::string& line : SummaryLines(summary, options.units)) messages.Tell(line);
   return RowsWith(summary, RowStatus::BadInput) > 0 ? kExitBadInput : kExitAnswered;
 }
 
@@ -234,6 +261,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },
           .painter = &painter,
+          .summaryPicture = {},
+          .rowsAnswered = {},
       });
 }
 

@@ -35,6 +35,11 @@ struct ProgramIo {
   std::size_t answerColumns = 0;
   std::function<ProgressClock::time_point()> now;  // the progress meter's clock
   const plot::Painter* painter = nullptr;          // draws the pictures of --plot
+  // Where no files are written (a web page): takes the picture of the log's
+  // errors, when there is one, once every row is answered.
+  std::function<void(const plot::SummaryPicture&)> summaryPicture;
+  // Told how many rows are answered so far, as the meter is.
+  std::function<void(std::size_t rows)> rowsAnswered;
 };
 
 // Returns the exit status (options.hpp).

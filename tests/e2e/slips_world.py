@@ -15,6 +15,19 @@ import unittest
 
 HEADER = "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,mph,notes\n"
 
+# A log of every kind of row: estimated, refused, missing, bad cells, quoted
+# cells with the delimiter and a line break inside, CR LF line ends.
+MIXED_LOG = (
+    "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
+    "2024-04-06,Santa Pod,1.50,,,,,10.00,,worked example\r\n"
+    '2024-04-06,Santa Pod,2.10,5.95,9.21,77.4,11.9,14.31,96.9,"all increments, lane 2"\r\n'
+    '2024-04-07,York,0.98,,6.0,,,12,,"ratio 2,\r\n60 ft too quick"\r\n'
+    "2024-04-07,York,,,,,10.875,12.8692,106.56,1000 ft and 1/4 only\r\n"
+    "2024-04-08,Avon,1.8x,,,,,13,,typo\r\n"
+    '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n'
+    '"2024-04-09","Lane ""B""",1.9,,,,,,,\r\n'
+)
+
 # A user that owns nothing here, to run the program as where the test is root.
 NOBODY = 65534
 

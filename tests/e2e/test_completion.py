@@ -40,12 +40,14 @@ class Completion(unittest.TestCase):
 
     def test_offers_the_words_each_option_takes(self):
         help = help_text()
-        pairs = re.search(r"--pair PAIR +auto \(default\), (.*)", help).group(1)
+        pairs = re.search(r"Pairs in auto's order: (.*)", help).group(1)
         cases = {
             "--format": re.search(r"--format (\S+)", help).group(1).split("|"),
             "--checks": re.search(r"--checks (\S+)", help).group(1).split("|"),
             "--plot-format": re.search(r"--plot-format (\S+)", help).group(1).split("|"),
-            "--pair": ["auto"] + re.split(r", | or ", pairs),
+            "--track": re.search(r"--track (\S+)", help).group(1).split("|"),
+            "--units": re.search(r"--units (\S+)", help).group(1).split("|"),
+            "--pair": ["auto"] + pairs.split(),
             "-d": [",", ";", "tab"],
         }
         for option, words in cases.items():

@@ -17,6 +17,12 @@ PROGRAMS = ["bin/sprintova", "bin/sprintova-slips"]
 FILES = PROGRAMS + ["share/man/man1/sprintova.1", "share/man/man1/sprintova-slips.1",
                     "share/doc/sprintova/README.md", "share/doc/sprintova/copyright",
                     "share/bash-completion/completions/sprintova-slips"]
+# The web page, where the build made it: the page, and the module beside it.
+if os.path.isdir(os.path.join(BUILD, "web")):
+    FILES += ["share/sprintova/web/" + name for name in (
+        "index.html", "page.js", "style.css", "sprintova.js", "sprintova.mjs",
+        "sprintova-engine.js", "log-worker.js", "service-worker.js", "manifest.webmanifest",
+        "icon.svg")]
 
 
 def install(prefix, destdir=None):

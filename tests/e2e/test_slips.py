@@ -25,23 +25,14 @@ import tmux_driver
 PROGRAM = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
-MIXED_LOG = (
-    "date,track,60ft,330ft,1/8,1/8 mph,1000ft,ET,MPH,notes\r\n"
-    "2024-04-06,Santa Pod,1.50,,,,,10.00,,worked example\r\n"
-    '2024-04-06,Santa Pod,2.10,5.95,9.21,77.4,11.9,14.31,96.9,"all increments, lane 2"\r\n'
-    '2024-04-07,York,0.98,,6.0,,,12,,"ratio 2,\r\n60 ft too quick"\r\n'
-    "2024-04-07,York,,,,,10.875,12.8692,106.56,1000 ft and 1/4 only\r\n"
-    "2024-04-08,Avon,1.8x,,,,,13,,typo\r\n"
-    '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n'
-    '"2024-04-09","Lane ""B""",1.9,,,,,,,\r\n'
-)
+MIXED_LOG = slips_world.MIXED_LOG
 
 # status, pair and the start of the note, row by row
 MIXED_ANSWERS = [
     ("estimated", "60-1320", ""),
     ("estimated", "660-1320", ""),
     ("refused", "660-1320", "660-1320: ratio window: ratio 2 of the 1/4 mile to the 1/8 mile"),
-    ("missing", "", "660-1320: no 1/8 mile time; 60-1320: no 60 ft time; "),
+    ("estimated", "1320-1320mph", ""),
     ("bad input", "", 'column "60ft": "1.8x" is not a number'),
     ("bad input", "", 'column "60ft": "1,85" is not a number'),
     ("missing", "", "660-1320: no 1/8 mile and 1/4 mile times; 60-1320: no 1/4 mile time; "),
@@ -83,8 +74,8 @@ class MixedLog(unittest.TestCase):
         self.assertEqual(header[10:13], ["pair", "status", "note"])
         self.assertEqual(header[13:37][:2], ["est_60ft", "est_60ft_mph"])
         self.assertEqual(header[36], "est_ratio")
-        self.assertEqual(header[37:], ["err_60ft", "err_330ft", "err_660ft", "err_1000ft",
-                                       "err_1320ft", "err_660mph", "err_1320mph"])
+        self.assertEqual(header[37:], ["fit_miss", "err_60ft", "err_330ft", "err_660ft",
+                                       "err_1000ft", "err_1320ft", "err_660mph", "err_1320mph"])
         self.assertEqual(len(rows), len(MIXED_ANSWERS))
         for row, cells, (want_status, want_pair, want_note) in zip(rows, given[1:], MIXED_ANSWERS):
             with self.subTest(row=cells[0]):
@@ -95,16 +86,21 @@ class MixedLog(unittest.TestCase):
                 self.assertTrue(row[12].startswith(want_note), row[12])
                 if want_status != "estimated":
                     self.assertEqual(row[13:], [""] * (len(header) - 13))
-        self.assertIn("sprintova-slips: 7 rows read: 2 estimated, 1 refused, 2 missing, "
+        self.assertIn("sprintova-slips: 7 rows read: 3 estimated, 1 refused, 1 missing, "
                       "2 bad input\n", err)
 
     def test_errors_are_estimate_minus_measured_in_singles(self):
         _, out, _ = run([], MIXED_LOG.encode())
         header, *rows = read_csv(out)
         full = dict(zip(header, rows[1]))  # every increment measured, 1/8 & 1/4 used
-        self.assertEqual(full["err_1320ft"], "")  # the fitted model passes through it
+        # The fitted model passes through the 1/4 mile time, and the 1/8 mile
+        # time's miss is the fit's own.
+        self.assertEqual(full["err_1320ft"], "")
+        self.assertEqual(full["err_660ft"], "")
+        self.assertEqual(single(float(full["fit_miss"])),
+                         single(single(float(full["est_660ft"])) - single(float(full["1/8"]))))
         for given, key in RECOGNISED.items():
-            if key == "1320ft":
+            if key in ("1320ft", "660ft"):
                 continue
             with self.subTest(column=given):
                 estimate = single(float(full[COMPARED_WITH[key]]))
@@ -170,12 +166,13 @@ class RealSlips(unittest.TestCase):
         self.assertEqual(status, 0)
         header, *rows = read_csv(out)
         flat = [dict(zip(header, row)) for row in rows]
-        self.assertEqual([row["pair"] for row in flat], ["660-1320"] * 3 + [""])
-        self.assertEqual([row["status"] for row in flat], ["estimated"] * 3 + ["missing"])
+        # The street car has only its 1/4 mile time and trap speed of a pair.
+        self.assertEqual([row["pair"] for row in flat], ["660-1320"] * 3 + ["1320-1320mph"])
+        self.assertEqual([row["status"] for row in flat], ["estimated"] * 4)
         lines = err.splitlines()
-        self.assertEqual(lines[0], "sprintova-slips: 4 rows read: 3 estimated, 0 refused, "
-                                   "1 missing, 0 bad input")
-        self.assertTrue(any(line.startswith("sprintova-slips: err_1320mph: 3 values, mean error ")
+        self.assertEqual(lines[0], "sprintova-slips: 4 rows read: 4 estimated, 0 refused, "
+                                   "0 missing, 0 bad input")
+        self.assertTrue(any(line.startswith("sprintova-slips: err_1320mph: 3 values, mean ")
                             for line in lines), err)
         self.assertNotIn("\r", err)  # no progress meter in a pipe
 
@@ -219,7 +216,7 @@ class RealSlips(unittest.TestCase):
                              answers["model"][n]["note"])
         # The front-wheel-drive cars at a 1/8 mile track fit at the grid's edge.
         edge = [row for row in answers["dialogue"] if "grid edge" in row["note"]]
-        self.assertEqual([row["err_60ft"] for row in edge], ["0.044781685", "0.04467225"])
+        self.assertEqual([row["fit_miss"] for row in edge], ["0.044781685", "0.04467225"])
         self.assertTrue(all(row["status"] == "estimated" for row in edge))
 
 
@@ -293,10 +290,14 @@ class Terminal(unittest.TestCase):
     def test_a_table_on_a_terminal_and_csv_where_asked_for(self):
         status, shown, _, _ = on_terminal([], self.LOG, columns=120, errors_on_terminal=False)
         self.assertEqual(status, 0)
-        self.assertEqual(shown.splitlines()[:3], [
-            "row pair     status      60ft  330ft    1/8 1000ft    1/4 1/8mph 1/4mph   miss note",
-            "  1 60-1320  estimated  1.501  4.163  6.419  8.363 10.000 109.29 138.15 +0.001",
-            "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time 0.98 s is outside 1 to 3 s",
+        self.assertEqual(shown.splitlines()[:4], [
+            "row pair         status           60ft   330ft     1/8  1000ft     1/4  1/8mph"
+            "  1/4mph       miss",
+            "  1 60-1320      estimated est   1.501   4.163   6.419   8.363  10.000  109.29"
+            "  138.15   +0.001 s",
+            "                           slip  1.500                          10.000",
+            "  2 60-1320      refused   60-1320: 60 ft window: 60 ft time 0.98 s is outside 1 to"
+            " 3 s",
         ])
         status, shown, _, _ = on_terminal(["--format", "csv"], self.LOG,
                                           errors_on_terminal=False)
@@ -304,16 +305,17 @@ class Terminal(unittest.TestCase):
 
     def test_the_tables_notes_are_cut_to_the_terminals_width(self):
         _, shown, _, _ = on_terminal([], self.LOG, columns=60, errors_on_terminal=False)
-        self.assertEqual(shown.splitlines()[2],
-                         "  2 60-1320  refused   60-1320: 60 ft window: 60 ft time ...")
+        lines = shown.splitlines()
+        self.assertEqual(lines[5], "  2 60-1320      refused   60-1320: 60 ft window: 60 ft t...")
+        self.assertTrue(all(len(line) <= 60 for line in lines), lines)
 
     def test_a_note_of_wide_characters_is_cut_to_the_terminals_columns(self):
         # The cell quoted in a note, of CJK characters that take two
         # columns each: cut by columns, the line fits and does not wrap.
         log = "date,60ft,1320ft\n2024,\u516d\u5341\u82f1\u5c3a\u306e\u6642\u9593,10\n"
         _, shown, _, _ = on_terminal([], log.encode(), columns=50, errors_on_terminal=False)
-        line = shown.splitlines()[1]
-        self.assertEqual(line, '  1          bad input column "60ft": "\u516d\u5341\u82f1\u5c3a...')
+        line = shown.splitlines()[2]  # below the table's two lines of header
+        self.assertEqual(line, '  1              bad input column "60ft": "\u516d\u5341...')
         self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
 
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
@@ -327,7 +329,7 @@ class Terminal(unittest.TestCase):
                                                   answer_on_terminal=output is None)
                 self.assertEqual(status, 0)
                 self.assertNotIn("rows/s", shown)
-                self.assertEqual(shown.count("60-1320  estimated"), 2500)
+                self.assertEqual(shown.count("60-1320      estimated"), 2500)
                 self.assertIn("sprintova-slips: 2500 rows read: 2500 estimated", shown)
 
 

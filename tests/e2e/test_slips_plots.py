@@ -92,7 +92,7 @@ class Plots(unittest.TestCase):
                 with open(os.path.join(folder, name), "rb") as picture:
                     pictures[jobs][name] = picture.read()
         self.assertIn("summary.svg", pictures["1"])
-        self.assertEqual(len(pictures["1"]), 27)  # 26 estimated rows and the summary
+        self.assertEqual(len(pictures["1"]), 53)  # 52 estimated rows and the summary
         self.assertEqual(sorted(pictures["1"]), sorted(pictures["15"]))
         for name, picture in pictures["1"].items():
             self.assertEqual(picture, pictures["15"][name], name)

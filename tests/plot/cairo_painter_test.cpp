@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "painted_bytes.hpp"
+
 namespace sprintova::plot {
 namespace {
 
@@ -21,16 +23,6 @@ RunPicture ShortRun() {
   picture.marks.push_back({"60 ft", 1.41, 60, 38.6});
   picture.entered.push_back({"60 ft", 1.41, 60, "1.41"});
   return picture;
-}
-
-std::string Painted(const std::function<std::optional<std::string>(const ByteSink&)>& paint) {
-  std::string bytes;
-  EXPECT_EQ(paint([&](std::string_view more) {
-              bytes += more;
-              return true;
-            }),
-            std::nullopt);
-  return bytes;
 }
 
 TEST(CairoPainter, HandsEveryByteToTheSinkAndOpensNoFileOfItsOwn) {

@@ -129,3 +129,42 @@ TEST(LayOutSummary, ErrorTicksNoFinerThanTheLabels) {
 
 }  // namespace
 }  // namespace sprintova::plot
+
+namespace sprintova::plot {
+namespace {
+
+// Every time panel on one scale, so that 0.001 s does not look like 0.1 s;
+// the speed panels on one of their own.
+TEST(LayOutSummary, ThePanelsOfOneUnitShareTheirScale) {
+  SummaryPicture picture = Picture();
+  picture.series.push_back(Series(Unit::Seconds, {{1, 1, 0.001, 0.001, 1}}));
+  picture.series.push_back(Series(Unit::Mph, {{2, 2, -30, -30, 1}}));
+  const SummaryLayout page = LayOutSummary(picture);
+  ASSERT_EQ(page.panels.size(), 4u);
+  EXPECT_EQ(page.panels[0].error.low, page.panels[2].error.low);
+  EXPECT_EQ(page.panels[0].error.high, page.panels[2].error.high);
+  EXPECT_EQ(page.panels[1].error.low, page.panels[3].error.low);
+  EXPECT_LT(page.panels[1].error.low, -30);
+  EXPECT_NE(page.panels[0].error.low, page.panels[1].error.low);
+}
+
+// Each single row's mark has its pair's number above it, on a log short
+// enough to read them.
+TEST(LayOutSummary, EachRowsMarkSaysItsPair) {
+  SummaryPicture picture = Picture();
+  picture.series[0].ranges[0].pair = 4;
+  picture.series[0].ranges[2].pair = 5;
+  const SummaryLayout page = LayOutSummary(picture);
+  const ErrorPanel& panel = page.panels[0];
+  ASSERT_EQ(panel.pairTags.size(), 2u);
+  EXPECT_EQ(panel.pairTags[0].text, "4");
+  EXPECT_EQ(panel.pairTags[1].text, "5");
+  EXPECT_LT(panel.pairTags[0].box.bottom(), panel.marks[0].at.y);
+  EXPECT_NEAR(panel.pairTags[0].box.left + panel.pairTags[0].box.width / 2, panel.marks[0].at.x,
+              0.01);
+  picture.rows = kMostRowsWithPairs + 1;
+  EXPECT_TRUE(LayOutSummary(picture).panels[0].pairTags.empty());
+}
+
+}  // namespace
+}  // namespace sprintova::plot

@@ -14,7 +14,7 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "build/sprintova-slips"
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 SCRIPT = os.path.join(ROOT, "scripts", "accuracy.py")
 README_LOGS = ["data/real-slips-more.csv", "data/real-slips.csv"]
-BEGIN = "<!-- accuracy: python3 scripts/accuracy.py %s -->" % " ".join(README_LOGS)
+BEGIN = "<!-- accuracy: python3 scripts/accuracy.py"
 END = "<!-- /accuracy -->"
 
 
@@ -33,14 +33,47 @@ def table_row(text, starts):
     return [cell.strip() for cell in rows[0].strip("|").split("|")]
 
 
+def quoted_tables(text):
+    """Each table the text quotes, with the arguments of the command in its
+    comment."""
+    tables = []
+    for part in text.split(BEGIN)[1:]:
+        args, _, rest = part.partition("-->")
+        tables.append((args.split(), rest.split(END, 1)[0].strip("\n")))
+    return tables
+
+
 class ReadmeTable(unittest.TestCase):
-    def test_the_readme_holds_what_the_script_makes_today(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
-            text = readme.read()
-        self.assertTrue(BEGIN in text, "the README holds no accuracy table")
-        quoted = text.split(BEGIN, 1)[1].split(END, 1)[0].strip("\n")
-        self.assertEqual(quoted, accuracy(*README_LOGS).strip("\n"),
-                         "the README's accuracy table is stale: run the command in its comment")
+    def test_the_readme_and_the_docs_hold_what_the_script_makes_today(self):
+        pages = ["README.md"] + sorted(os.path.join("doc", name)
+                                       for name in os.listdir(os.path.join(ROOT, "doc"))
+                                       if name.endswith(".md"))
+        found = {}
+        for page in pages:
+            with open(os.path.join(ROOT, page), encoding="utf-8") as source:
+                found[page] = quoted_tables(source.read())
+        self.assertTrue(found["README.md"], "the README holds no accuracy table")
+        self.assertTrue(any(not args for tables in found.values() for args, _ in tables) or
+                        any(args == README_LOGS for tables in found.values()
+                            for args, _ in tables), "no page holds the whole table")
+        for page, tables in found.items():
+            for args, table in tables:
+                with self.subTest(page=page, args=args):
+                    self.assertEqual(table, accuracy(*args).strip("\n"),
+                                     "the accuracy table of %s is stale: run the command in its "
+                                     "comment" % page)
+
+
+class AnyFolder(unittest.TestCase):
+    def test_from_a_build_folder_it_runs_that_folders_program_on_the_real_passes(self):
+        # No --program and no log: the program of the folder it is started
+        # in, and the project's real passes.
+        folder = os.path.dirname(os.path.abspath(PROGRAM))
+        done = subprocess.run([sys.executable, SCRIPT, "--brief"], capture_output=True,
+                              text=True, cwd=folder, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, accuracy("--brief", *README_LOGS))
+        self.assertIn("| 660-660mph | 1/4 mile under 7 s |", done.stdout)
 
 
 class AnyLog(unittest.TestCase):
@@ -53,19 +86,30 @@ class AnyLog(unittest.TestCase):
     def test_other_names_another_delimiter_and_a_repeated_pass(self):
         with tempfile.TemporaryDirectory() as folder:
             first = self.write(folder, "a.csv", "car;60';1/8;eighth mph;ET;MPH\n"
-                                                "one;1.85;8.00;100;12.50;125\n")
+                                                "one;1.85;8.00;86;12.50;107.5\n")
             second = self.write(folder, "b.csv", "car;60';1/8;eighth mph;ET;MPH\n"
-                                                 "again;1.85;8.00;100;12.50;125\n")
+                                                 "again;1.85;8.00;86;12.50;107.5\n")
             out = accuracy("-d", ";", first, second)
         self.assertTrue(out.startswith("1 pass from a.csv, b.csv (1 repeated one counted once)"),
                         out)
         errors, rules = out.split("racers' rules", 1)
+        rules, inverse = rules.split("1/8 mile from the 1/4 mile", 1)
         row = table_row(errors, "| 60-660 | 1/4 mile 10 to 13 s | 1 | ")
         self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")  # the 1/4 mile's error
-        # 8.00 x 1.55 = 12.40 against 12.50; 100 x 1.25 = 125 against 125.
-        rules = table_row(rules, "| 60-660 | 1/4 mile 10 to 13 s |")
-        self.assertEqual(rules[4:7], ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
-        self.assertEqual(rules[9:11], ["+0.00 / 0.00", "+1.00 / 1.00"])
+        # The 1/8 mile time and trap speed, as a pair: the 1/4 mile's error.
+        row = table_row(errors, "| 660-660mph | 1/4 mile 10 to 13 s | 1 | ")
+        self.assertRegex(row[7], r"^[+-]\d\.\d{3} / \d\.\d{3}$")
+        # 8.00 x 1.55 = 12.40 against 12.50; 86 x 1.25 = 107.5 against 107.5.
+        for pair in ("60-660", "660-660mph"):
+            with self.subTest(pair=pair):
+                ruled = table_row(rules, "| %s | 1/4 mile 10 to 13 s |" % pair)
+                self.assertEqual(ruled[4:7],
+                                 ["-0.100 / 0.100", "-0.020 / 0.020", "+0.060 / 0.060"])
+                self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "+0.86 / 0.86"])
+        # The other way: 12.50 / 1.55 = 8.065 against 8.00; 107.5 / 1.26 = 85.32 against 86.
+        ruled = table_row(inverse, "| 1320-1320mph | 1/4 mile 10 to 13 s |")
+        self.assertEqual(ruled[4:7], ["+0.065 / 0.065", "+0.013 / 0.013", "-0.038 / 0.038"])
+        self.assertEqual(ruled[9:11], ["+0.00 / 0.00", "-0.68 / 0.68"])
 
     def test_each_pass_falls_in_the_band_of_its_quarter_mile(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -86,7 +86,7 @@ class GoldenLog : public ::testing::Test {
   }
 
   // The answer as the program writes it, read back as CSV.
-  CsvTable Answer(const engine::TimingPair* fixedPair) {
+  CsvTable Answer(const LogPair* fixedPair) {
     Options options = test_support::SlipsOptions();
     options.pair = fixedPair;
     const test_support::SlipsRun run = test_support::RunSlipsOn(kGoldenLog, options);
@@ -137,7 +137,7 @@ void ExpectSameFigures(const CsvTable& answer, std::size_t row,
 
 TEST_F(GoldenLog, EveryPairOfEveryRowGivesTheDialoguesFiguresToTheLastBit) {
   for (const engine::TimingPair& pair : engine::kTimingPairs) {
-    const CsvTable answer = Answer(&pair);
+    const CsvTable answer = Answer(&LogPairOf(pair));
     std::size_t accepted = 0, refused = 0;
     for (std::size_t row = 0; row < log.rows.size(); ++row) {
       const auto nearText = Cell(row, *pair.nearMark), farText = Cell(row, *pair.farMark);
@@ -145,17 +145,17 @@ TEST_F(GoldenLog, EveryPairOfEveryRowGivesTheDialoguesFiguresToTheLastBit) {
         EXPECT_EQ(At(answer, row, "status"), "missing");
         continue;
       }
-      SCOPED_TRACE(testing::Message() << "row " << row + 1 << ", pair " << PairName(pair) << ": "
+      SCOPED_TRACE(testing::Message() << "row " << row + 1 << ", pair " << pair.menuText << ": "
                                       << *nearText << " and " << *farText);
       const DialogueCycle cycle = RunDialogueCycle(pair, *nearText, *farText);
       EXPECT_EQ(At(answer, row, "status"), cycle.accepted ? "estimated" : "refused");
-      EXPECT_EQ(At(answer, row, "pair"), PairName(pair));
+      EXPECT_EQ(At(answer, row, "pair"), PairName(LogPairOf(pair)));
       if (cycle.accepted) ExpectSameFigures(answer, row, *cycle.state);
       ++(cycle.accepted ? accepted : refused);
     }
     // The log holds rows the dialogue accepts and rows it refuses, for every pair.
-    EXPECT_GT(accepted, 0u) << PairName(pair);
-    EXPECT_GT(refused, 0u) << PairName(pair);
+    EXPECT_GT(accepted, 0u) << pair.menuText;
+    EXPECT_GT(refused, 0u) << pair.menuText;
   }
 }
 
@@ -164,11 +164,13 @@ TEST_F(GoldenLog, AutoUsesTheFirstPairTheDialogueAccepts) {
   for (std::size_t row = 0; row < log.rows.size(); ++row) {
     SCOPED_TRACE(testing::Message() << "row " << row + 1);
     std::optional<DialogueCycle> first;
-    const engine::TimingPair* firstPair = nullptr;
-    for (const engine::TimingPair* pair : AutoPairOrder()) {
-      const auto nearText = Cell(row, *pair->nearMark), farText = Cell(row, *pair->farMark);
+    const LogPair* firstPair = nullptr;
+    for (const LogPair* pair : AutoPairOrder()) {
+      if (pair->times == nullptr) continue;  // the dialogue has no pair of a time and trap
+      const engine::TimingPair& times = *pair->times;
+      const auto nearText = Cell(row, *times.nearMark), farText = Cell(row, *times.farMark);
       if (!nearText || !farText) continue;
-      DialogueCycle cycle = RunDialogueCycle(*pair, *nearText, *farText);
+      DialogueCycle cycle = RunDialogueCycle(times, *nearText, *farText);
       if (cycle.accepted) {
         first = std::move(cycle);
         firstPair = pair;
@@ -176,7 +178,10 @@ TEST_F(GoldenLog, AutoUsesTheFirstPairTheDialogueAccepts) {
       }
     }
     if (!first) {
-      EXPECT_NE(At(answer, row, "status"), "estimated");
+      // Only a time and its trap speed, tried after every pair of two times.
+      if (At(answer, row, "status") == "estimated") {
+        EXPECT_TRUE(PairNamed(At(answer, row, "pair"))->times == nullptr);
+      }
       continue;
     }
     EXPECT_EQ(At(answer, row, "status"), "estimated");

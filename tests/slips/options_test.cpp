@@ -82,10 +82,13 @@ TEST(CommandLine, ColumnsListsTheRecognisedColumnsAndEnds) {
   const CommandLine line = Parse({"--columns"});
   EXPECT_FALSE(line.options);
   EXPECT_EQ(line.status, 0);
-  EXPECT_EQ(line.out.substr(0, line.out.find('\n')), "60ft: 60 ft, 60, 60'");
-  EXPECT_NE(line.out.find("\n1320mph: 1320 mph, 1/4 mph, quarter mph, 1/4 mile mph, mph\n"),
-            std::string::npos)
-      << line.out;
+  EXPECT_EQ(line.out.substr(0, line.out.find('\n')), "60ft: 60, 60', 60 feet, Sixty, 18.29 m");
+  // The finish line's bare names go where --track puts them.
+  EXPECT_NE(line.out.find(", Fourth_MPH, 402 m mph, MPH, trap\n"), std::string::npos) << line.out;
+  const CommandLine eighth = Parse({"--columns", "--track", "eighth"});
+  EXPECT_NE(eighth.out.find(", Eighth_MPH, 201 m mph, MPH, trap\n"), std::string::npos)
+      << eighth.out;
+  EXPECT_NE(line.out.find("km/h"), std::string::npos);
 }
 
 TEST(CommandLine, EveryOptionInItsShortAndLongForm) {
@@ -100,6 +103,16 @@ TEST(CommandLine, EveryOptionInItsShortAndLongForm) {
   EXPECT_EQ(line.options->format, OutputFormat::Json);
   EXPECT_EQ(line.options->pair, PairNamed("60-660"));
   EXPECT_EQ(line.options->jobs, 3u);
+  EXPECT_EQ(line.options->track, Track::Quarter);
+  EXPECT_EQ(line.options->units, Units::Imperial);
+
+  const CommandLine slip = Parse({"--pair", "1320-1320mph", "--track", "eighth", "--units",
+                                  "metric"});
+  ASSERT_TRUE(slip.options) << slip.err;
+  EXPECT_EQ(slip.options->pair, PairNamed("1320-1320mph"));
+  EXPECT_EQ(slip.options->track, Track::Eighth);
+  EXPECT_EQ(slip.options->units, Units::Metric);
+  EXPECT_EQ(Parse({"--track=1000"}).options->track, Track::Thousand);
 
   const CommandLine longForms = Parse({"--output=x.csv", "--jobs=1", "--pair=auto", "-",
                                        "--checks=dialogue", "--delimiter=tab", "--quiet"});
@@ -122,6 +135,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithStatus2) {
       {{"--frobnicate"}, "--frobnicate"},
       {{"--format", "xml"}, "xml"},
       {{"--pair", "60-1000"}, "60-1000"},
+      {{"--pair", "1320mph"}, "1320mph"},
+      {{"--track", "mile"}, "mile"},
+      {{"--track="}, "--track"},
+      {{"--units", "km/h"}, "km/h"},
       {{"-j", "0"}, "--jobs"},
       {{"-j", "many"}, "--jobs: 'many' is not a number"},
       {{"-j", "-3"}, "--jobs: '-3' is not a number"},

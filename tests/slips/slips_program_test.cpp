@@ -115,9 +115,7 @@ TEST(RunSlips, NoMeterWhenStandardErrorIsNoTerminal) {
   ASSERT_EQ(run.status, kExitAnswered);
   EXPECT_EQ(run.messages,
             "sprintova-slips: 20 rows read: 20 estimated, 0 refused, 0 missing, "
-            "0 bad input\n"
-            "sprintova-slips: err_60ft: 20 values, mean error 0.0007195473, "
-            "mean absolute error 0.0007195473\n");
+            "0 bad input\n");
 }
 
 TEST(RunSlips, TheMeterOnATerminalCountsEveryRowAndIsErasedBeforeTheSummary) {
@@ -187,10 +185,10 @@ const UnreadableCase kUnreadable[] = {
      "(standard input):1: the header names no column the program reads (found 5 columns, "
      "\"date\", \"track\", \"driver\", \"lane\", ...); name the times 60ft, 330ft, 660ft, "
      "1000ft, 1320ft and the trap speeds 660mph, 1320mph (other names: --columns)"},
-    {"no pair", "date,1000ft,1320ft,mph\n2024,10.875,12.8692,106.56\n", ',',
-     "(standard input):1: the header has 1000ft, 1320ft and 1320mph, and no two times of one "
-     "pair to estimate from (60ft with 330ft, 60ft with 660ft, 60ft with 1320ft or 660ft with "
-     "1320ft)"},
+    {"no pair", "date,1000ft,1320ft,660mph\n2024,10.875,12.8692,106.56\n", ',',
+     "(standard input):1: the header has 1000ft, 1320ft and 660mph, and no two figures of one "
+     "pair to estimate from (660ft with 1320ft, 60ft with 1320ft, 60ft with 660ft, 60ft with "
+     "330ft, 1320ft with 1320mph or 660ft with 660mph)"},
 };
 
 TEST(RunSlips, AHeaderItCannotAnswerFromIsOneLineAndStatus2) {
@@ -239,8 +237,8 @@ TEST(RunSlips, TheAccountsMeansAreOfMeasurementsAlone) {
   const SlipsRun run =
       RunSlipsOn("60ft,1320ft,mph\n1.5,10,140\n1.5,10,1e38\n1.5,10,0\n1.5,10,\n", SlipsOptions());
   ASSERT_EQ(run.status, kExitAnswered) << run.messages;
-  EXPECT_NE(run.messages.find("sprintova-slips: err_1320mph: 1 value, mean error -1.8492737, "
-                              "mean absolute error 1.8492737\n"),
+  EXPECT_NE(run.messages.find("sprintova-slips: err_1320mph: 1 value, mean -1.85 (absolute 1.85) "
+                              "mph\n"),
             std::string::npos)
       << run.messages;
 }
@@ -285,9 +283,109 @@ TEST(RunSlips, TheTablesNotesKeepToTheTerminalsWidth) {
   world.answerColumns = 50;
   const SlipsRun run = RunSlipsOn("60ft,1320ft\n0.9,6.5\n,10\n", options, world);
   ASSERT_EQ(run.status, kExitAnswered) << run.messages;
-  EXPECT_EQ(run.answer.substr(run.answer.find('\n') + 1),
-            "  1 60-1320  refused   60-1320: 60 ft window: 6...\n"
-            "  2          missing   60-1320: no 60 ft time\n");
+  EXPECT_EQ(run.answer.substr(run.answer.find('\n', run.answer.find('\n') + 1) + 1),
+            "  1 60-1320      refused   60-1320: 60 ft windo...\n"
+            "  2              missing   60-1320: no 60 ft time\n");
+}
+
+}  // namespace
+}  // namespace sprintova::slips
+
+namespace sprintova::slips {
+namespace {
+
+std::string At(const CsvTable& table, std::size_t row, std::string_view column) {
+  for (std::size_t i = 0; i < table.header.size(); ++i)
+    if (table.header[i] == column) return table.rows[row][i];
+  ADD_FAILURE() << "no column " << column;
+  return {};
+}
+
+float Comma(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  return std::strtof(text.c_str(), nullptr);
+}
+
+// A European spreadsheet's export: semicolons between the fields, a comma
+// for the decimal point, speeds in km/h. Its answer writes numbers so too,
+// and opens back as a log that gives the same answer.
+TEST(RunSlips, ADecimalCommaLogIsAnsweredInDecimalCommasAndReadsBack) {
+  constexpr std::string_view kLog =
+      "date;60';1/8;1/8 km/h;ET;1/4 km/h\n2024-05-04;1,85;8,05;138,6;12,60;172,5\n";
+  Options options = SlipsOptions();
+  options.delimiter = ';';
+  const SlipsRun first = RunSlipsOn(kLog, options);
+  ASSERT_EQ(first.status, kExitAnswered) << first.messages;
+  const CsvTable answer = std::get<CsvTable>(ReadCsv(first.answer, ';'));
+  EXPECT_EQ(At(answer, 0, "pair"), "660-1320");
+  EXPECT_EQ(At(answer, 0, "est_60ft"), "1,8480861");
+  EXPECT_EQ(At(answer, 0, "fit_miss"), "-0,0010604858");
+  // The trap speeds are read in km/h and answered in mph.
+  EXPECT_NEAR(Comma(At(answer, 0, "err_1320mph")), 108.5755f - 172.5f / 1.609344f, 1e-3f);
+  EXPECT_EQ(first.answer.find('.'), std::string::npos) << first.answer;
+
+  // Read back in, the answer's own columns are carried through and the
+  // log's give the same figures.
+  const SlipsRun second = RunSlipsOn(first.answer, options);
+  ASSERT_EQ(second.status, kExitAnswered) << second.messages;
+  const CsvTable again = std::get<CsvTable>(ReadCsv(second.answer, ';'));
+  EXPECT_EQ(At(again, 0, "est_60ft_2"), At(answer, 0, "est_60ft"));
+  EXPECT_EQ(At(again, 0, "est_1320ft_trap_2"), At(answer, 0, "est_1320ft_trap"));
+  EXPECT_EQ(std::vector<std::string>(again.rows[0].begin(),
+                                     again.rows[0].begin() + answer.header.size()),
+            answer.rows[0]);
+}
+
+// --units metric: every speed of the answer in km/h, its name saying so,
+// each the mph answer's converted as a single; the times unchanged.
+TEST(RunSlips, MetricUnitsWriteEverySpeedInKmh) {
+  constexpr std::string_view kLog = "60ft,1/8,1/8 mph,ET,mph\n1.85,8.05,86.1,12.60,107.2\n";
+  Options options = SlipsOptions();
+  const CsvTable mph = std::get<CsvTable>(ReadCsv(RunSlipsOn(kLog, options).answer));
+  options.units = Units::Metric;
+  const SlipsRun run = RunSlipsOn(kLog, options);
+  const CsvTable kmh = std::get<CsvTable>(ReadCsv(run.answer));
+  for (const auto& [imperial, metric] :
+       {std::pair{"est_60ft_mph", "est_60ft_kmh"}, {"est_1320ft_trap", "est_1320ft_trap_kmh"},
+        {"err_660mph", "err_660kmh"}, {"err_1320mph", "err_1320kmh"}}) {
+    SCOPED_TRACE(metric);
+    EXPECT_EQ(std::strtof(At(kmh, 0, metric).c_str(), nullptr),
+              KmhOfMph(std::strtof(At(mph, 0, imperial).c_str(), nullptr)));
+  }
+  EXPECT_EQ(At(kmh, 0, "est_1320ft"), At(mph, 0, "est_1320ft"));
+  EXPECT_EQ(At(kmh, 0, "fit_miss"), At(mph, 0, "fit_miss"));  // a time's miss
+  EXPECT_NE(run.messages.find("err_1320kmh: 1 value, mean +2.21 (absolute 2.21) km/h"),
+            std::string::npos)
+      << run.messages;
+  // And a log in km/h, read back, gives the 1/4 mile time and trap pair
+  // what the mph log gives it, to a few thousandths.
+  const std::string trapKmh = At(kmh, 0, "est_1320ft_trap_kmh");
+  Options back = SlipsOptions();
+  back.pair = PairNamed("1320-1320mph");
+  const CsvTable fromMph = std::get<CsvTable>(
+      ReadCsv(RunSlipsOn("ET,mph\n12.6," + At(mph, 0, "est_1320ft_trap") + "\n", back).answer));
+  const CsvTable fromKmh = std::get<CsvTable>(
+      ReadCsv(RunSlipsOn("ET,km/h\n12.6," + trapKmh + "\n", back).answer));
+  EXPECT_NEAR(std::strtof(At(fromKmh, 0, "est_60ft").c_str(), nullptr),
+              std::strtof(At(fromMph, 0, "est_60ft").c_str(), nullptr), 0.002f);
+}
+
+TEST(RunSlips, ADecimalCommaReadWithTheCommaAsDelimiterSaysHowToReadIt) {
+  const SlipsRun run = RunSlipsOn("date,60ft,ET\n2024,\"1,85\",12.6\n", SlipsOptions());
+  EXPECT_EQ(run.status, kExitBadInput);
+  EXPECT_NE(run.answer.find("column \"\"60ft\"\": \"\"1,85\"\" is not a number (a decimal comma? "
+                            "read a log whose fields a semicolon separates with -d ';')"),
+            std::string::npos)
+      << run.answer;
+}
+
+TEST(RunSlips, AColumnThatLooksLikeATimingFigureIsToldOnce) {
+  const SlipsRun run = RunSlipsOn("60ft,100 m,ET\n1.5,3.2,10\n", SlipsOptions());
+  EXPECT_EQ(run.status, kExitAnswered);
+  EXPECT_EQ(run.messages.substr(0, run.messages.find('\n')),
+            "sprintova-slips: (standard input):1: column 2 \"100 m\" looks like a timing figure "
+            "but names none the program reads (--columns lists them); its cells are carried "
+            "through");
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void CheckCsv(const std::string& out, const CsvTable& log, std::size_t errorColu
   }
   const CsvTable& answer = std::get<CsvTable>(read);
   const std::size_t own = log.header.size();
-  const std::size_t width = own + 3 + slips::EstimateColumnNames().size() + errorColumns;
+  const std::size_t width = own + 3 + slips::EstimateColumnNames().size() + 1 + errorColumns;
   if (answer.header.size() != width) Fail(outcome, "CSV header has the wrong width");
   if (answer.rows.size() != log.rows.size()) {
     Fail(outcome, "CSV output has " + std::to_string(answer.rows.size()) + " rows");
@@ -96,13 +96,13 @@ void CheckJson(const std::string& out, const std::vector<std::string>& statuses,
   }
 }
 
-// A line for each row, numbered in order, with its status; a note that
-// takes a line of its own below its row starts with blanks.
+// A line for each row, numbered in order, with its status; the lines of
+// figures and notes below a row start with blanks.
 void CheckTable(const std::string& out, const std::vector<std::string>& statuses,
                 LogOutcome& outcome) {
   std::istringstream lines(out);
   std::string line;
-  if (!std::getline(lines, line) || line.find("row pair") == std::string::npos) {
+  if (!std::getline(lines, line) || line.find("row") == std::string::npos) {
     Fail(outcome, "the table has no header");
     return;
   }
@@ -114,8 +114,10 @@ void CheckTable(const std::string& out, const std::vector<std::string>& statuses
     const std::size_t digits = line.find_first_not_of(' ');
     std::size_t number = 0;
     std::from_chars(line.data() + digits, line.data() + numberEnd, number);
+    // A line cut to a narrow terminal may have lost its status.
+    const bool cut = line.size() >= 3 && line.compare(line.size() - 3, 3, "...") == 0;
     if (number != next || next > statuses.size() ||
-        line.find(" " + statuses[next - 1]) == std::string::npos) {
+        (!cut && line.find(" " + statuses[next - 1]) == std::string::npos)) {
       Fail(outcome, "table line \"" + line.substr(0, 60) + "\" is not row " + std::to_string(next));
       return;
     }
@@ -131,7 +133,7 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   fuzz::Dice dice(seed ^ 0x5eed);
   slips::Options options = test_support::SlipsOptions(static_cast<unsigned>(dice.Between(1, 4)));
   if (!dice.Percent(60))
-    options.pair = &engine::kTimingPairs[dice.Below(std::size(engine::kTimingPairs))];
+    options.pair = &slips::LogPairs()[dice.Below(slips::LogPairs().size())];
 
   // The log as a reader of its own takes it, to hold the program's answer
   // against.
@@ -161,8 +163,8 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   // A fixed pair mostly of those whose two times the header has, so that
   // most logs asked for one are answered, and now and then any pair.
   if (options.pair != nullptr && !dice.OneIn(5)) {
-    std::vector<const engine::TimingPair*> usable;
-    for (const engine::TimingPair& pair : engine::kTimingPairs)
+    std::vector<const slips::LogPair*> usable;
+    for (const slips::LogPair& pair : slips::LogPairs())
       if (std::holds_alternative<LogLayout>(slips::MatchHeader(log.header, &pair)))
         usable.push_back(&pair);
     if (!usable.empty()) options.pair = usable[dice.Below(usable.size())];

@@ -69,6 +69,8 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
           .answerColumns = world.answerColumns,
           .now = [&] { return clock += world.tick; },
           .painter = world.painter,
+          .summaryPicture = {},
+          .rowsAnswered = {},
       });
   return run;
 }

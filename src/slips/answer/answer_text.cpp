@@ -13,11 +13,14 @@ LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table) {
   plan.checks = options.checks;
   plan.format = options.format;
   plan.delimiter = options.delimiter;
+  plan.units = options.units;
+  plan.layout.decimalComma = options.delimiter != ',';
   plan.errorColumns = ErrorColumns(plan.layout, plan.fixedPair);
   if (plan.format == OutputFormat::Json) plan.jsonKeys = JsonInputKeys(plan.layout);
   if (plan.format == OutputFormat::Csv)
-    plan.csvAddedNames = AddedColumnNames(plan.layout.header, plan.errorColumns);
+    plan.csvAddedNames = AddedColumnNames(plan.layout.header, plan.errorColumns, plan.units);
   plan.table = table;
+  plan.table.units = options.units;
   return plan;
 }
 
@@ -43,17 +46,18 @@ std::string OutputEpilogue(const LogPlan& plan, std::size_t rows) {
 }
 
 std::string RowText(const LogPlan& plan, std::size_t rowNumber, std::span<const std::string> cells,
-                    const RowResult& row) {
+                    const RowResult& answered) {
+  const RowResult row = InUnits(answered, plan.units);
   std::string text;
   switch (plan.format) {
     case OutputFormat::Csv:
-      AppendCsvRow(text, cells, row, plan.errorColumns, plan.delimiter);
+      AppendCsvRow(text, cells, row, plan.errorColumns, plan.delimiter, plan.decimalComma);
       break;
     case OutputFormat::Json:
-      AppendJsonRow(text, rowNumber, plan.layout, plan.jsonKeys, cells, row);
+      AppendJsonRow(text, rowNumber, plan.layout, plan.jsonKeys, cells, row, plan.units);
       break;
     case OutputFormat::Table:
-      AppendTableRow(text, plan.table, rowNumber, row);
+      AppendTableRow(text, plan.table, rowNumber, cells, row, plan.decimalComma);
       break;
   }
   return text;

@@ -18,10 +18,12 @@ namespace sprintova::slips {
 
 struct LogPlan {
   LogLayout layout;
-  const engine::TimingPair* fixedPair = nullptr;  // null: --pair auto
+  const LogPair* fixedPair = nullptr;  // null: --pair auto
   CheckSet checks = CheckSet::Dialogue;
   OutputFormat format = OutputFormat::Csv;
   char delimiter = ',';                    // the log's, and the CSV answer's
+  bool decimalComma = false;               // the answer's numbers as the log's: "0,512"
+  Units units = Units::Imperial;           // the answer's speeds
   std::vector<std::size_t> errorColumns;   // for the CSV header and rows
   std::vector<std::string> csvAddedNames;  // for the CSV header
   std::vector<std::string> jsonKeys;       // for the JSON "input" objects

@@ -1,5 +1,7 @@
 #include "slips/answer/csv_output.hpp"
 
+#include <algorithm>
+
 #include "engine/estimate_fields.hpp"
 #include "slips/answer/output_fields.hpp"
 #include "slips/rows/pair_choice.hpp"
@@ -24,11 +26,14 @@ void AppendSeparated(std::string& out, std::string_view field, char delimiter) {
 // A number is quoted like any other field where the delimiter is one of
 // its characters (`-d -`, `-d .`, `-d +`): its row would have more fields
 // than the header.
-void AppendNumberField(std::string& out, bool present, float value, char delimiter) {
+void AppendNumberField(std::string& out, bool present, float value, char delimiter,
+                       bool decimalComma) {
   out += delimiter;
   if (!present) return;
   const std::size_t start = out.size();
   AppendNumber(out, value);
+  if (decimalComma)
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '.', ',');
   if (out.find(delimiter, start) == std::string::npos) return;
   out.insert(start, 1, '"');
   out += '"';
@@ -61,7 +66,8 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
 }
 
 void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
-                  const std::vector<std::size_t>& errorColumns, char delimiter) {
+                  const std::vector<std::size_t>& errorColumns, char delimiter,
+                  bool decimalComma) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, cells[i], delimiter);
@@ -71,11 +77,13 @@ void AppendCsvRow(std::string& out, std::span<const std::string> cells, const Ro
   AppendSeparated(out, row.note, delimiter);
   for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
     AppendNumberField(out, row.written.test(k), row.estimates.*engine::kEstimateFields[k].field,
-                      delimiter);
-  AppendNumberField(out, row.ratio.has_value(), row.ratio.value_or(0), delimiter);
+                      delimiter, decimalComma);
+  AppendNumberField(out, row.ratio.has_value(), row.ratio.value_or(0), delimiter, decimalComma);
+  AppendNumberField(out, row.fitMiss.has_value(), row.fitMiss.value_or(0), delimiter,
+                    decimalComma);
   for (std::size_t recognised : errorColumns) {
     const std::optional<float>& error = row.errors[recognised];
-    AppendNumberField(out, error.has_value(), error.value_or(0), delimiter);
+    AppendNumberField(out, error.has_value(), error.value_or(0), delimiter, decimalComma);
   }
   out += '\n';
 }

@@ -24,8 +24,10 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter = '
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
                      const std::vector<std::string>& addedNames, char delimiter = ',');
 
-// An unreached figure is an empty field.
+// An unreached figure is an empty field. With `decimalComma` numbers are
+// written with a comma for the point ("0,512"), as the log wrote its own.
 void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
-                  const std::vector<std::size_t>& errorColumns, char delimiter = ',');
+                  const std::vector<std::size_t>& errorColumns, char delimiter = ',',
+                  bool decimalComma = false);
 
 }  // namespace sprintova::slips

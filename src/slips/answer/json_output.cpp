@@ -59,7 +59,7 @@ void AppendInput(std::string& out, const LogLayout& layout,
     const CellReading& reading = row.readings[*recognised];
     switch (reading.kind) {
       case CellReading::Kind::Number:
-        input.Number(inputKeys[column], reading.value);
+        input.Number(inputKeys[column], reading.asWritten);
         break;
       case CellReading::Kind::Absent:
         input.Member(inputKeys[column]) += "null";
@@ -71,19 +71,19 @@ void AppendInput(std::string& out, const LogLayout& layout,
   }
 }
 
-void AppendEstimates(std::string& out, const RowResult& row) {
+void AppendEstimates(std::string& out, const RowResult& row, Units units) {
   ObjectWriter estimates(out);
-  const std::vector<std::string>& names = EstimateColumnNames();
+  const std::vector<std::string>& names = EstimateColumnNames(units);
   for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
     if (row.written.test(k))
       estimates.Number(names[k], row.estimates.*engine::kEstimateFields[k].field);
   if (row.ratio) estimates.Number(names.back(), *row.ratio);
 }
 
-void AppendErrors(std::string& out, const RowResult& row) {
+void AppendErrors(std::string& out, const RowResult& row, Units units) {
   ObjectWriter errors(out);
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (row.errors[i]) errors.Number(ErrorColumnName(i), *row.errors[i]);
+    if (row.errors[i]) errors.Number(ErrorColumnName(i, units), *row.errors[i]);
 }
 
 // A text as a JSON reader gets it back from AppendJsonString.
@@ -134,7 +134,7 @@ std::string_view JsonPrologue() { return "[\n"; }
 
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
                    const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row) {
+                   const RowResult& row, Units units) {
   if (rowNumber > 1) out += ",\n";
   ObjectWriter object(out);
   object.Member("row") += std::to_string(rowNumber);
@@ -145,8 +145,12 @@ void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& lay
   object.String("status", StatusText(row.status));
   object.String("note", row.note);
   AppendInput(object.Member("input"), layout, inputKeys, cells, row);
-  AppendEstimates(object.Member("estimates"), row);
-  AppendErrors(object.Member("errors"), row);
+  AppendEstimates(object.Member("estimates"), row, units);
+  if (row.fitMiss)
+    object.Number("fit_miss", *row.fitMiss);
+  else
+    object.Member("fit_miss") += "null";
+  AppendErrors(object.Member("errors"), row, units);
 }
 
 std::string_view JsonEpilogue(std::size_t rows) { return rows == 0 ? "]\n" : "\n]\n"; }

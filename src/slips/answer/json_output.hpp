@@ -33,7 +33,7 @@ std::string_view JsonPrologue();
 // comma that separates it from the one before.
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
                    const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row);
+                   const RowResult& row, Units units = Units::Imperial);
 std::string_view JsonEpilogue(std::size_t rows);
 
 }  // namespace sprintova::slips

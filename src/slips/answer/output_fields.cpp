@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 
 #include "engine/estimate_fields.hpp"
 
@@ -21,27 +22,70 @@ std::string NumberText(float value) {
   return text;
 }
 
-const std::vector<std::string>& EstimateColumnNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const engine::EstimateField& field : engine::kEstimateFields)
-      all.push_back("est_" + std::string(field.key));
-    all.push_back("est_ratio");
-    return all;
-  }();
-  return names;
+std::string RoundedText(double value, std::size_t decimals, bool withSign) {
+  std::array<char, 64> text;
+  std::snprintf(text.data(), text.size(), withSign ? "%+.*f" : "%.*f", static_cast<int>(decimals),
+                value);
+  std::string rounded = text.data();
+  if (rounded.find_first_of("123456789") == std::string::npos && !rounded.empty() &&
+      (rounded[0] == '-' || rounded[0] == '+'))
+    rounded.erase(0, 1);
+  return rounded;
 }
 
-std::string ErrorColumnName(std::size_t recognised) {
-  return "err_" + std::string(kRecognisedColumns[recognised].key);
+bool IsSpeedEstimate(std::size_t k) {
+  const std::string_view key = engine::kEstimateFields[k].key;
+  return key.ends_with("_mph") || key.ends_with("_trap");
+}
+
+const std::vector<std::string>& EstimateColumnNames(Units units) {
+  const auto named = [](Units in) {
+    std::vector<std::string> all;
+    for (std::size_t k = 0; k < engine::kEstimateCount; ++k) {
+      std::string key(engine::kEstimateFields[k].key);
+      if (in == Units::Metric && IsSpeedEstimate(k))
+        key = key.ends_with("_mph") ? key.substr(0, key.size() - 4) + "_kmh" : key + "_kmh";
+      all.push_back("est_" + key);
+    }
+    all.push_back("est_ratio");
+    return all;
+  };
+  static const std::vector<std::string> imperial = named(Units::Imperial);
+  static const std::vector<std::string> metric = named(Units::Metric);
+  return units == Units::Metric ? metric : imperial;
+}
+
+std::string ErrorColumnName(std::size_t recognised, Units units) {
+  std::string key(kRecognisedColumns[recognised].key);
+  if (units == Units::Metric && kRecognisedColumns[recognised].measure == Measure::TrapSpeed)
+    key = key.substr(0, key.size() - 3) + "kmh";
+  return "err_" + key;
+}
+
+RowResult InUnits(RowResult row, Units units) {
+  if (units == Units::Imperial) return row;
+  for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
+    if (IsSpeedEstimate(k)) {
+      float& figure = row.estimates.*engine::kEstimateFields[k].field;
+      figure = KmhOfMph(figure);
+    }
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    if (kRecognisedColumns[i].measure != Measure::TrapSpeed) continue;
+    if (row.errors[i]) row.errors[i] = KmhOfMph(*row.errors[i]);
+    row.readings[i].value = KmhOfMph(row.readings[i].value);
+  }
+  if (row.fitMiss && row.pair != nullptr &&
+      kRecognisedColumns[MissedColumnOf(*row.pair)].measure == Measure::TrapSpeed)
+    row.fitMiss = KmhOfMph(*row.fitMiss);
+  return row;
 }
 
 std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
-                                      const engine::TimingPair* fixedPair) {
+                                      const LogPair* fixedPair) {
   std::vector<std::size_t> columns;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
-    const bool passedThrough = fixedPair != nullptr && IsFarTimeOfPair(*fixedPair, i);
-    if (layout.inputColumn[i] && !passedThrough) columns.push_back(i);
+    const bool fittedTo = fixedPair != nullptr && IsColumnOfPair(*fixedPair, i);
+    if (layout.inputColumn[i] && !fittedTo) columns.push_back(i);
   }
   return columns;
 }
@@ -77,10 +121,13 @@ std::string UntakenName(TakenNames& taken, std::string_view name, std::string_vi
 }
 
 std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
-                                          const std::vector<std::size_t>& errorColumns) {
+                                          const std::vector<std::size_t>& errorColumns,
+                                          Units units) {
   std::vector<std::string> wanted = {"pair", "status", "note"};
-  for (const std::string& name : EstimateColumnNames()) wanted.push_back(name);
-  for (std::size_t recognised : errorColumns) wanted.push_back(ErrorColumnName(recognised));
+  for (const std::string& name : EstimateColumnNames(units)) wanted.push_back(name);
+  wanted.push_back("fit_miss");
+  for (std::size_t recognised : errorColumns)
+    wanted.push_back(ErrorColumnName(recognised, units));
 
   // Of the header, only the names that an added one or its numbered forms
   // could meet: a header of millions of columns is not copied.

@@ -1,8 +1,8 @@
 #pragma once
 // What the output adds to a log's own columns, in either format: the names
 // of the added fields (pair, status and note, an est_ field for every
-// figure, est_ratio, and an err_ field for every measured column but the
-// time that a fit passes through), and the text of their numbers: the shortest decimal
+// figure, est_ratio, the fit's miss, and an err_ field for every measured
+// column but the two that a fit is made to), and the text of their numbers: the shortest decimal
 // text that reads back as the same single, so a script can check every bit
 // of a figure.
 
@@ -17,6 +17,7 @@
 
 #include "engine/timing_pairs.hpp"
 #include "slips/log/columns.hpp"
+#include "slips/rows/row_estimate.hpp"
 
 namespace sprintova::slips {
 
@@ -24,16 +25,30 @@ namespace sprintova::slips {
 void AppendNumber(std::string& out, float value);
 std::string NumberText(float value);
 
-// The est_ names in the order of the figures, then "est_ratio".
-const std::vector<std::string>& EstimateColumnNames();
+// `value` rounded to `decimals` places, as a slip prints it, with a sign
+// when `withSign`; a value that rounds to 0 has none ("0.000", never
+// "-0.000").
+std::string RoundedText(double value, std::size_t decimals, bool withSign);
 
-// "err_" and the recognised column's key.
-std::string ErrorColumnName(std::size_t recognised);
+// The est_ names in the order of the figures, then "est_ratio"; in metric
+// units a speed's name says km/h ("est_60ft_kmh", "est_660ft_trap_kmh").
+const std::vector<std::string>& EstimateColumnNames(Units units = Units::Imperial);
+
+// "err_" and the recognised column's key; in metric units a speed's says
+// km/h ("err_1320kmh").
+std::string ErrorColumnName(std::size_t recognised, Units units = Units::Imperial);
+
+// Whether figure `k` of the estimates is a speed.
+bool IsSpeedEstimate(std::size_t k);
+
+// The row's speeds in `units`: its speed estimates, the errors of its speed
+// columns and a trap speed's miss, each converted from mph as a single.
+RowResult InUnits(RowResult row, Units units);
 
 // The recognised columns that get an err_ column, in the table's order:
-// those the log has, less the farther time of a fixed pair, which its fit
-// always passes through.
-std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const engine::TimingPair* fixedPair);
+// those the log has, less the two of a fixed pair, whose fit is made to
+// them.
+std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const LogPair* fixedPair);
 
 // The names taken so far, and for each name and mark that numbered names
 // were made from, a run of numbers known to be taken, up to the last one
@@ -69,14 +84,15 @@ std::string UntakenName(TakenNames& taken, std::string_view name, std::string_vi
                         std::size_t first);
 
 // The names of the columns that the CSV answer adds after the log's own, in
-// their order: pair, status and note, the est_ names, est_ratio, then the
-// err_ name of each of `errorColumns`. Every added column is named here, so
+// their order: pair, status and note, the est_ names, est_ratio, fit_miss,
+// then the err_ name of each of `errorColumns`. Every added column is named here, so
 // that no two columns of an answer share a name, whatever the log's header
 // holds: an added name keeps its form unless the header or an earlier added
 // column has it, and is then followed by "_2", or the first "_N" after it
 // that neither has ("note_2" beside a log's own "note"). The log's columns
 // keep their names.
 std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
-                                          const std::vector<std::size_t>& errorColumns);
+                                          const std::vector<std::size_t>& errorColumns,
+                                          Units units = Units::Imperial);
 
 }  // namespace sprintova::slips

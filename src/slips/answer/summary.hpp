@@ -39,11 +39,13 @@ void AddToSummary(Summary& summary, const RowResult& row);
 
 std::size_t RowsWith(const Summary& summary, RowStatus status);
 
-// The lines of the account, without the program's name:
+// The lines of the account, without the program's name, each short enough
+// that with it a line keeps within 80 columns:
 //   "4 rows read: 3 estimated, 0 refused, 1 missing, 0 bad input"
-//   "1 estimated row fitted at the grid's edge: ..." (only when there is one)
-//   "err_60ft: 2 values, mean error 0.0123, mean absolute error 0.0345"
-// Means are rounded to singles and written in the output's shortest form.
-std::vector<std::string> SummaryLines(const Summary& summary);
+//   "1 estimated row fitted at the grid's edge, ..." (only when there is one)
+//   "err_60ft: 2 values, mean +0.012 (absolute 0.035) s"
+// Means of times to 3 places, of speeds to 2, as a slip prints them; the
+// speeds in `units`.
+std::vector<std::string> SummaryLines(const Summary& summary, Units units = Units::Imperial);
 
 }  // namespace sprintova::slips

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/extended.hpp"
 #include "engine/strip_marks.hpp"
 #include "slips/quote_text.hpp"
 #include "slips/rows/pair_choice.hpp"
@@ -22,11 +23,48 @@ bool SameName(std::string_view cell, std::string_view name) {
   return true;
 }
 
-bool Names(const RecognisedColumn& column, std::string_view cell) {
-  if (SameName(cell, column.key)) return true;
+// A name as it is matched: in lower case, without blanks or underscores,
+// so that "Eighth_ET", "1/8 ET" and "1/8et" are one name.
+std::string Normalised(std::string_view name) {
+  std::string normal;
+  for (char c : name)
+    if (!IsBlank(c) && c != '_') normal += Lower(c);
+  return normal;
+}
+
+// The same with a km/h word in place of "mph", and whether there was one.
+std::string WithoutKmh(std::string normal, bool& kmh) {
+  kmh = false;
+  for (std::string_view word : kKmhWords) {
+    const std::string lowered = Normalised(word);
+    const std::size_t at = normal.find(lowered);
+    if (at == std::string::npos) continue;
+    kmh = true;
+    return normal.replace(at, lowered.size(), "mph");
+  }
+  return normal;
+}
+
+bool Names(const RecognisedColumn& column, const std::string& normal) {
+  if (normal == Normalised(column.key)) return true;
   for (std::string_view alias : column.aliases)
-    if (SameName(cell, alias)) return true;
+    if (!alias.empty() && normal == Normalised(alias)) return true;
   return false;
+}
+
+template <std::size_t N>
+bool IsOneOf(const std::string& normal, const std::string_view (&names)[N]) {
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](std::string_view name) { return normal == Normalised(name); });
+}
+
+// The recognised column of the finish line's time or speed; none for the
+// speed at 1000 ft.
+std::optional<std::size_t> FinishLineColumn(Track track, Measure measure) {
+  const std::int16_t feet = track == Track::Quarter ? 1320 : track == Track::Eighth ? 660 : 1000;
+  for (std::size_t i = 0; i < kRecognisedCount; ++i)
+    if (kRecognisedColumns[i].measure == measure && kRecognisedColumns[i].feet == feet) return i;
+  return std::nullopt;
 }
 
 std::string Describe(std::size_t inputColumn, const std::string& header) {
@@ -89,26 +127,26 @@ bool NamesAnyColumn(const std::vector<std::string>& header) {
                      [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
 }
 
-std::string TimeKey(const engine::DistanceMark& mark) {
-  return std::string(kRecognisedColumns[TimeColumnOf(mark)].key);
-}
+std::string Key(std::size_t recognised) { return std::string(kRecognisedColumns[recognised].key); }
 
-std::string NoPair(const LogLayout& layout, const engine::TimingPair* fixedPair) {
+std::string NoPair(const LogLayout& layout, const LogPair* fixedPair) {
   std::vector<std::string> has;
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (layout.inputColumn[i]) has.push_back(std::string(kRecognisedColumns[i].key));
+    if (layout.inputColumn[i]) has.push_back(Key(i));
   if (fixedPair != nullptr) {
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*fixedPair);
     std::vector<std::string> lacks;
-    for (const engine::DistanceMark* mark : {fixedPair->nearMark, fixedPair->farMark})
-      if (!layout.inputColumn[TimeColumnOf(*mark)]) lacks.push_back(TimeKey(*mark));
-    return "--pair " + PairName(*fixedPair) + " needs the columns " +
-           TimeKey(*fixedPair->nearMark) + " and " + TimeKey(*fixedPair->farMark) +
-           ", and the header has no " + Listed(lacks, " or ");
+    for (std::size_t column : columns)
+      if (!layout.inputColumn[column]) lacks.push_back(Key(column));
+    return "--pair " + PairName(*fixedPair) + " needs the columns " + Key(columns[0]) + " and " +
+           Key(columns[1]) + ", and the header has no " + Listed(lacks, " or ");
   }
   std::vector<std::string> pairs;
-  for (const engine::TimingPair& pair : engine::kTimingPairs)
-    pairs.push_back(TimeKey(*pair.nearMark) + " with " + TimeKey(*pair.farMark));
-  return "the header has " + Listed(has) + ", and no two times of one pair to estimate from (" +
+  for (const LogPair* pair : AutoPairOrder()) {
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*pair);
+    pairs.push_back(Key(columns[0]) + " with " + Key(columns[1]));
+  }
+  return "the header has " + Listed(has) + ", and no two figures of one pair to estimate from (" +
          Listed(pairs, " or ") + ")";
 }
 
@@ -126,21 +164,55 @@ bool HeaderIs(std::string_view headerCell, std::string_view name) {
   return SameName(TrimBlanks(headerCell), name);
 }
 
-std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
+bool IsNameLikeColumn(std::string_view headerCell) {
+  constexpr std::string_view kNameLikeColumns[] = {"date",   "time of day", "track", "venue",
+                                                   "event",  "class",       "car",   "vehicle",
+                                                   "driver", "name",        "lane",  "round"};
+  return std::any_of(std::begin(kNameLikeColumns), std::end(kNameLikeColumns),
+                     [&](std::string_view name) { return HeaderIs(headerCell, name); });
+}
+
+namespace {
+
+std::size_t ColumnOf(const engine::DistanceMark& mark, Measure measure) {
   for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (kRecognisedColumns[i].measure == Measure::ElapsedTime &&
-        kRecognisedColumns[i].feet == mark.feet)
+    if (kRecognisedColumns[i].measure == measure && kRecognisedColumns[i].feet == mark.feet)
       return i;
   return kRecognisedCount;
 }
 
-bool IsTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumnOf(*pair.nearMark) || IsFarTimeOfPair(pair, recognised);
+}  // namespace
+
+std::size_t TimeColumnOf(const engine::DistanceMark& mark) {
+  return ColumnOf(mark, Measure::ElapsedTime);
 }
 
-bool IsFarTimeOfPair(const engine::TimingPair& pair, std::size_t recognised) {
-  return recognised == TimeColumnOf(*pair.farMark);
+std::size_t TrapColumnOf(const engine::DistanceMark& mark) {
+  return ColumnOf(mark, Measure::TrapSpeed);
 }
+
+std::array<std::size_t, 2> ColumnsOfPair(const LogPair& pair) {
+  if (pair.times == nullptr) return {TimeColumnOf(*pair.trapMark), TrapColumnOf(*pair.trapMark)};
+  return {TimeColumnOf(*pair.times->nearMark), TimeColumnOf(*pair.times->farMark)};
+}
+
+std::size_t ThroughColumnOf(const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return pair.times == nullptr ? columns[0] : columns[1];
+}
+
+std::size_t MissedColumnOf(const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return pair.times == nullptr ? columns[1] : columns[0];
+}
+
+bool IsColumnOfPair(const LogPair& pair, std::size_t recognised) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return recognised == columns[0] || recognised == columns[1];
+}
+
+float MphOfKmh(float kmh) { return engine::Store(engine::Ext(kmh) / engine::Ext(kKmPerMile)); }
+float KmhOfMph(float mph) { return engine::Store(engine::Ext(mph) * engine::Ext(kKmPerMile)); }
 
 std::string_view UnitOf(Measure measure) { return measure == Measure::ElapsedTime ? " s" : " mph"; }
 
@@ -162,32 +234,89 @@ float engine::RunEstimates::*EstimateOf(const RecognisedColumn& column) {
   return column.measure == Measure::ElapsedTime ? mark.time : mark.trap;
 }
 
-std::string RecognisedColumnList() {
+std::string_view TrackName(Track track) {
+  switch (track) {
+    case Track::Quarter:
+      return "quarter";
+    case Track::Eighth:
+      return "eighth";
+    case Track::Thousand:
+      return "1000";
+  }
+  return "";
+}
+
+std::string RecognisedColumnList(Track track) {
   std::string list;
-  for (const RecognisedColumn& column : kRecognisedColumns) {
+  for (std::size_t i = 0; i < kRecognisedCount; ++i) {
+    const RecognisedColumn& column = kRecognisedColumns[i];
     list += column.key;
     const char* separator = ": ";
-    for (std::string_view alias : column.aliases) {
-      if (alias.empty()) continue;
+    const auto add = [&](std::string_view name) {
       list += separator;
-      list += alias;
+      list += name;
       separator = ", ";
-    }
+    };
+    for (std::string_view alias : column.aliases)
+      if (!alias.empty()) add(alias);
+    if (FinishLineColumn(track, Measure::ElapsedTime) == i)
+      for (std::string_view name : kFinishTimeNames) add(name);
+    if (FinishLineColumn(track, Measure::TrapSpeed) == i)
+      for (std::string_view name : kFinishSpeedNames) add(name);
     list += '\n';
   }
+  std::vector<std::string> words;
+  for (std::string_view word : kKmhWords) words.emplace_back(word);
+  list += "(a speed in km/h: " + Listed(words, " or ") +
+          " in place of mph, as in 1/4 km/h; any case, blanks and underscores)\n";
   return list;
 }
 
-std::optional<std::size_t> RecognisedIndex(std::string_view headerCell) {
-  const std::string_view name = TrimBlanks(headerCell);
-  for (std::size_t i = 0; i < kRecognisedCount; ++i)
-    if (Names(kRecognisedColumns[i], name)) return i;
-  return std::nullopt;
+std::optional<HeaderName> ReadHeaderName(std::string_view headerCell, Track track) {
+  HeaderName read;
+  const std::string normal = WithoutKmh(Normalised(headerCell), read.kmh);
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < kRecognisedCount && !found; ++i)
+    if (Names(kRecognisedColumns[i], normal)) found = i;
+  if (!found && IsOneOf(normal, kFinishTimeNames))
+    found = FinishLineColumn(track, Measure::ElapsedTime);
+  if (!found && IsOneOf(normal, kFinishSpeedNames))
+    found = FinishLineColumn(track, Measure::TrapSpeed);
+  if (!found) return std::nullopt;
+  // "1/8 km/h" is a speed; a time's name holds no km/h.
+  if (read.kmh && kRecognisedColumns[*found].measure != Measure::TrapSpeed) return std::nullopt;
+  read.recognised = *found;
+  return read;
 }
 
-bool HasTimesOf(const LogLayout& layout, const engine::TimingPair& pair) {
-  return layout.inputColumn[TimeColumnOf(*pair.nearMark)] &&
-         layout.inputColumn[TimeColumnOf(*pair.farMark)];
+std::optional<std::size_t> RecognisedIndex(std::string_view headerCell, Track track) {
+  const std::optional<HeaderName> read = ReadHeaderName(headerCell, track);
+  if (!read) return std::nullopt;
+  return read->recognised;
+}
+
+bool LooksLikeTimingFigure(std::string_view headerCell) {
+  const std::string normal = Normalised(headerCell);
+  for (std::string_view answer : {"est", "err", "fitmiss", "pair", "status", "note"})
+    if (normal.starts_with(answer)) return false;
+  constexpr std::string_view kWords[] = {"mph",    "km/h",    "kmh",      "kph",   "trap",
+                                         "e/t",    "sixty",   "thirty",   "eighth", "quarter",
+                                         "fourth", "thousand", "elapsed"};
+  for (std::string_view word : kWords)
+    if (normal.find(word) != std::string::npos) return true;
+  // A distance: digits, then a unit of length or none ("100m", "1/16", "60fttime").
+  std::string_view rest = normal;
+  const std::size_t digits = rest.find_first_not_of("0123456789./");
+  if (digits == 0 || rest.find_first_of("0123456789") == std::string_view::npos) return false;
+  rest.remove_prefix(digits == std::string_view::npos ? rest.size() : digits);
+  for (std::string_view unit : {"ft", "feet", "'", "m", "mi", "mile", "et", ""})
+    if (rest.starts_with(unit) && (unit.empty() ? rest.empty() : true)) return true;
+  return false;
+}
+
+bool HasColumnsOf(const LogLayout& layout, const LogPair& pair) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  return layout.inputColumn[columns[0]] && layout.inputColumn[columns[1]];
 }
 
 std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header) {
@@ -196,11 +325,19 @@ std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& 
 }
 
 std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const engine::TimingPair* fixedPair) {
+                                                 const LogPair* fixedPair, Track track) {
   LogLayout layout;
   for (std::size_t column = 0; column < header.size(); ++column) {
-    const std::optional<std::size_t> recognised = RecognisedIndex(header[column]);
-    if (!recognised) continue;
+    const std::optional<HeaderName> name = ReadHeaderName(header[column], track);
+    if (!name) {
+      if (LooksLikeTimingFigure(header[column]))
+        layout.warnings.push_back(Describe(column, header[column]) +
+                                  " looks like a timing figure but names none the program "
+                                  "reads (--columns lists them); its cells are carried through");
+      continue;
+    }
+    const std::optional<std::size_t> recognised = name->recognised;
+    layout.inKmh[*recognised] = name->kmh;
     std::optional<std::size_t>& slot = layout.inputColumn[*recognised];
     // Two columns for one figure leave no way to tell which the racer meant.
     if (slot)
@@ -212,9 +349,9 @@ std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header
   if (std::optional<LayoutError> unread = HeaderNamingNoColumn(header)) return *unread;
   const bool usable =
       fixedPair != nullptr
-          ? HasTimesOf(layout, *fixedPair)
-          : std::any_of(std::begin(engine::kTimingPairs), std::end(engine::kTimingPairs),
-                        [&](const engine::TimingPair& pair) { return HasTimesOf(layout, pair); });
+          ? HasColumnsOf(layout, *fixedPair)
+          : std::any_of(LogPairs().begin(), LogPairs().end(),
+                        [&](const LogPair& pair) { return HasColumnsOf(layout, pair); });
   if (!usable) return LayoutError{NoPair(layout, fixedPair)};
   layout.header = std::move(header);
   return layout;

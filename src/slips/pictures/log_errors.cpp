@@ -31,16 +31,21 @@ void AddToLogErrors(LogErrors& errors, std::size_t rowNumber, const RowResult& r
   const std::size_t place =
       (rowNumber - 1) * plot::kErrorColumns / std::max(errors.rows, rowNumber);
   const auto number = static_cast<double>(rowNumber);
+  // The pair's number in the list of pairs, from 1, as the picture tags it.
+  const std::size_t pair =
+      row.pair != nullptr ? static_cast<std::size_t>(row.pair - LogPairs().data()) + 1 : 0;
+  if (pair > 0) errors.pairsUsed[pair - 1] = true;
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
     if (!row.errors[c]) continue;
     const float error = *row.errors[c];
     const auto value = static_cast<double>(error);
     ColumnErrors& column = errors.columns[c];
     if (column.ranges.empty() || column.lastPlace != place) {
-      column.ranges.push_back({number, number, value, value, 0});
+      column.ranges.push_back({number, number, value, value, 0, pair});
       column.lastPlace = place;
     }
     plot::ErrorRange& range = column.ranges.back();
+    if (range.pair != pair) range.pair = 0;  // rows of different pairs share it
     range.lastRow = number;
     range.low = std::min(range.low, value);
     range.high = std::max(range.high, value);
@@ -61,6 +66,14 @@ std::optional<plot::SummaryPicture> SummaryPictureOf(const LogErrors& errors,
                    std::to_string(RowsWith(summary, RowStatus::Estimated)) + " of " +
                        Counted(summary.rows, "row", "rows") + " estimated"};
   picture.rows = static_cast<double>(std::max(errors.rows, summary.rows));
+  // The pairs by their numbers, and on the title those the rows used.
+  std::vector<std::string> used;
+  for (std::size_t p = 0; p < LogPairs().size(); ++p) {
+    picture.pairs.push_back(PairName(LogPairs()[p]));
+    if (errors.pairsUsed[p]) used.push_back(std::to_string(p + 1) + " " + picture.pairs.back());
+  }
+  if (picture.rows <= plot::kMostRowsWithPairs && !used.empty())
+    picture.names.push_back("pairs: " + Listed(used, ", "));
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {
     const ErrorTally& tally = summary.errors[c];
     const ColumnErrors& column = errors.columns[c];

@@ -7,12 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
 #include "plot/summary_picture.hpp"
 #include "slips/answer/summary.hpp"
 #include "slips/log/columns.hpp"
+#include "slips/rows/pair_choice.hpp"
 #include "slips/rows/row_estimate.hpp"
 
 namespace sprintova::slips {
@@ -27,6 +30,8 @@ struct ColumnErrors {
 struct LogErrors {
   std::size_t rows = 0;  // the log's, for the ranges' width
   std::array<ColumnErrors, kRecognisedCount> columns{};
+  // Which pairs the counted rows were estimated from, by LogPairs().
+  std::array<bool, std::tuple_size_v<std::remove_cvref_t<decltype(LogPairs())>>> pairsUsed{};
 };
 
 // Rows are added in input order, numbered from 1.

@@ -18,10 +18,6 @@ constexpr std::size_t kMostTitleCharacters = 100;
 // An entered time is shown as the log wrote it up to this many characters.
 constexpr std::size_t kLongestEnteredText = 9;
 
-// Columns that say which pass a row is, rather than how it went.
-constexpr std::string_view kNameLikeColumns[] = {"date",   "time of day", "track", "venue",
-                                                 "event",  "class",       "car",   "vehicle",
-                                                 "driver", "name",        "lane",  "round"};
 
 // The picture runs on a little past the 1/4 mile, so that its mark does
 // not sit on the edge.
@@ -54,18 +50,18 @@ std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
                     std::size_t rowNumber, const RowResult& row) {
   std::string heading = "Row " + std::to_string(rowNumber);
   if (row.pair == nullptr) return heading;
-  const auto timeOf = [&](const engine::DistanceMark& mark) {
-    const std::size_t column = TimeColumnOf(mark);
-    return std::string(mark.name) + " " +
-           EnteredText(CellText(layout, cells, column), row.readings[column].value) + " s";
+  const auto figureOf = [&](std::size_t column) {
+    const RecognisedColumn& recognised = kRecognisedColumns[column];
+    const bool time = recognised.measure == Measure::ElapsedTime;
+    // A speed given in km/h is shown as the mph the picture draws.
+    const std::string written = layout.inKmh[column] ? NumberText(row.readings[column].value)
+                                                     : CellText(layout, cells, column);
+    return std::string(MarkOf(recognised).name) + (time ? " " : " trap ") +
+           EnteredText(written, row.readings[column].value) +
+           std::string(UnitOf(recognised.measure));
   };
-  return heading + ": " + timeOf(*row.pair->nearMark) + ", " + timeOf(*row.pair->farMark);
-}
-
-// The header names whose cells name a pass, and so go into its title.
-bool IsNameLikeColumn(std::string_view header) {
-  return std::any_of(std::begin(kNameLikeColumns), std::end(kNameLikeColumns),
-                     [&](std::string_view name) { return HeaderIs(header, name); });
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(*row.pair);
+  return heading + ": " + figureOf(columns[0]) + ", " + figureOf(columns[1]);
 }
 
 std::vector<std::string> Names(const LogLayout& layout, std::span<const std::string> cells) {
@@ -111,9 +107,12 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
     if (reading.kind != CellReading::Kind::Number) continue;
     const RecognisedColumn& column = kRecognisedColumns[c];
     const double feet = column.feet;
-    const bool used = row.pair != nullptr && IsTimeOfPair(*row.pair, c);
+    const bool used = row.pair != nullptr && IsColumnOfPair(*row.pair, c);
     std::optional<double> error;
     if (row.errors[c]) error = Widened(*row.errors[c]);
+    // The fit's miss at the figure it was made to, where that is a trap
+    // speed: the picture shows it as the others' errors are shown.
+    if (used && row.fitMiss && c == MissedColumnOf(*row.pair)) error = Widened(*row.fitMiss);
     if (column.measure == Measure::ElapsedTime) {
       if (used)
         picture.entered.push_back({MarkOf(column).name, Widened(reading.value), feet,

@@ -45,15 +45,40 @@ std::optional<PairAttempt> OutsideWindow(const TimingPair& pair,
                      NumberText(engine::kLowestRatio) + " to " + NumberText(engine::kHighestRatio));
 }
 
-// Why the fit cannot use a pair: a time that is no positive finite number,
-// or one so small or large that the fit or its run leaves the singles.
-PairAttempt Unusable(const TimingPair& pair, const engine::EnteredTimes& times) {
-  for (const engine::DistanceMark* mark : {pair.nearMark, pair.farMark}) {
-    const float time = times.*mark->entered;
-    if (!(time > 0))
-      return Refused(Check::TimesAboveZero, MarkTime(*mark, time) + " is not above 0");
+// Why the fit cannot use a pair: a figure that is no positive number, or
+// one so small or large that the fit or its run leaves the singles.
+PairAttempt Unusable(const LogPair& pair, const std::array<float, 2>& figures) {
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (figures[k] > 0) continue;
+    const bool trap = pair.times == nullptr && k == 1;
+    const engine::DistanceMark& mark =
+        pair.times == nullptr ? *pair.trapMark
+                              : *(k == 0 ? pair.times->nearMark : pair.times->farMark);
+    const std::string what = trap ? std::string(mark.name) + " trap speed " +
+                                        NumberText(figures[k]) + " mph"
+                                  : MarkTime(mark, figures[k]);
+    return Refused(Check::TimesAboveZero, what + " is not above 0");
   }
   return Refused(Check::SingleRange, "the fitted run leaves the range of a single");
+}
+
+engine::EnteredTimes TimesOf(const TimingPair& pair, const std::array<float, 2>& figures) {
+  engine::EnteredTimes times;
+  engine::NearTime(pair, times) = figures[0];
+  engine::FarTime(pair, times) = figures[1];
+  return times;
+}
+
+engine::Calculation Calculated(const LogPair& pair, const std::array<float, 2>& figures,
+                               CheckSet checks, engine::SimulatedRun& run) {
+  // Every row starts from the state of a program just started: nothing of
+  // an earlier row, on this worker or another, can show in this one.
+  if (pair.times == nullptr)
+    return engine::CalculateFromTrap({pair.trapMark->feet, figures[0], figures[1]},
+                                     engine::RunEstimates{}, run, engine::kNoBreakCheck,
+                                     GridOf(checks));
+  return engine::Calculate(*pair.times, TimesOf(*pair.times, figures), engine::RunEstimates{}, run,
+                           engine::kNoBreakCheck, GridOf(checks));
 }
 
 }  // namespace
@@ -78,15 +103,20 @@ std::string_view CheckName(Check check) {
   return "";
 }
 
-PairAttempt TryPair(const TimingPair& pair, const engine::EnteredTimes& times, CheckSet checks,
+const engine::TrialGrid& GridOf(CheckSet checks) {
+  return checks == CheckSet::Model ? kModelGrid : engine::kDialogueGrid;
+}
+
+PairAttempt TryPair(const LogPair& pair, const std::array<float, 2>& figures, CheckSet checks,
                     engine::SimulatedRun& run) {
-  if (checks == CheckSet::Dialogue)
-    if (std::optional<PairAttempt> outside = OutsideWindow(pair, times)) return *outside;
-  // Every row starts from the state of a program just started: nothing of
-  // an earlier row, on this worker or another, can show in this one.
-  const engine::Calculation calculation = engine::Calculate(
-      pair, times, engine::RunEstimates{}, run, engine::kNoBreakCheck);
-  if (!calculation.usable) return Unusable(pair, times);
+  // The dialogue's windows are those of its own pairs; it has no pair of a
+  // time and a trap speed.
+  if (checks == CheckSet::Dialogue && pair.times != nullptr)
+    if (std::optional<PairAttempt> outside =
+            OutsideWindow(*pair.times, TimesOf(*pair.times, figures)))
+      return *outside;
+  const engine::Calculation calculation = Calculated(pair, figures, checks, run);
+  if (!calculation.usable) return Unusable(pair, figures);
   PairAttempt estimated{true, "", calculation};
   if (!calculation.fitAtGridEdge) return estimated;
   constexpr std::string_view kOutsideTheModel =

@@ -10,12 +10,15 @@
 // model's set drops the two windows, which turn away the fastest cars, and
 // refuses what the fit cannot use and a fit at the edge of the grid.
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/calculation.hpp"
 #include "engine/run_records.hpp"
+#include "engine/exponent_fit.hpp"
 #include "engine/timing_pairs.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 
@@ -45,8 +48,22 @@ struct PairAttempt {
   engine::Calculation calculation;
 };
 
-// `run` is overwritten with the pair's stepped run.
-PairAttempt TryPair(const engine::TimingPair& pair, const engine::EnteredTimes& times,
-                    CheckSet checks, engine::SimulatedRun& run);
+// The exponents a fit tries under the model's checks: 1.3 to 1.9 in the
+// dialogue's steps. Every pair of the real passes in data/ (each of their
+// pairs of two times, and their time and trap at either mark), searched
+// from 0.5 to 3, fits best between 1.332 and 1.867, and street cars' 60 ft
+// and 1/8 mile times (1.60 and 7.50 s, 2.00 and 10.00 s) call for 1.33 to
+// 1.38, below the dialogue's 1.4: this range holds them all with some room
+// to spare, at 1.5 times the dialogue's trials.
+inline constexpr engine::TrialGrid kModelGrid{1.3f, 1.9f, engine::kTrialExponentStep};
+
+// The exponents a fit tries under the set: the dialogue's grid under its
+// checks, kModelGrid under the model's.
+const engine::TrialGrid& GridOf(CheckSet checks);
+
+// `figures` are the pair's two, in the order of its name. `run` is
+// overwritten with the pair's stepped run.
+PairAttempt TryPair(const LogPair& pair, const std::array<float, 2>& figures, CheckSet checks,
+                    engine::SimulatedRun& run);
 
 }  // namespace sprintova::slips

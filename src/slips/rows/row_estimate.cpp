@@ -1,5 +1,6 @@
 #include "slips/rows/row_estimate.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -15,15 +16,21 @@ namespace sprintova::slips {
 
 namespace {
 
-using engine::TimingPair;
 
-CellReading ReadCell(std::string_view cell) {
+CellReading ReadCell(std::string_view cell, bool decimalComma) {
   // An empty cell is a missing value; so is one of blanks, which the
   // dialogue would read as 0 but which no racer means as a time.
   if (TrimBlanks(cell).empty()) return {};
+  std::string pointed;
+  if (decimalComma && cell.find(',') != std::string_view::npos &&
+      cell.find('.') == std::string_view::npos) {
+    pointed = cell;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    cell = pointed;
+  }
   const console::Parsed<float> parsed = console::ParseSingle(cell);
-  if (!parsed.ok()) return {CellReading::Kind::Unreadable, 0, parsed.failure};
-  return {CellReading::Kind::Number, parsed.value, console::ParseFailure::None};
+  if (!parsed.ok()) return {CellReading::Kind::Unreadable, 0, 0, parsed.failure};
+  return {CellReading::Kind::Number, parsed.value, parsed.value, console::ParseFailure::None};
 }
 
 void Join(std::string_view separator, std::string& to, const std::string& more) {
@@ -37,35 +44,52 @@ std::string ColumnInNote(const std::string& header) {
 }
 
 std::string UnreadableNote(const std::string& header, std::string_view cell,
-                           console::ParseFailure failure) {
+                           console::ParseFailure failure, bool decimalComma) {
   const char* why =
       failure == console::ParseFailure::Overflow ? " is out of range" : " is not a number";
-  return ColumnInNote(header) + QuoteForMessage(cell) + why;
-}
-
-bool HasBothTimes(const TimingPair& pair, const RowResult& row) {
-  return row.readings[TimeColumnOf(*pair.nearMark)].kind == CellReading::Kind::Number &&
-         row.readings[TimeColumnOf(*pair.farMark)].kind == CellReading::Kind::Number;
-}
-
-// For each pair the row could have used, which of its times the row lacks:
-// "660-1320: no 1/8 mile time; 60-1320: no 60 ft and 1/4 mile times".
-std::string MissingNote(const LogLayout& layout, std::span<const TimingPair* const> candidates,
-                        const RowResult& row) {
-  std::string note;
-  for (const TimingPair* pair : candidates) {
-    if (!HasTimesOf(layout, *pair)) continue;
-    std::vector<std::string> absent;
-    for (const engine::DistanceMark* mark : {pair->nearMark, pair->farMark})
-      if (row.readings[TimeColumnOf(*mark)].kind != CellReading::Kind::Number)
-        absent.emplace_back(mark->name);
-    Join("; ", note,
-         PairName(*pair) + ": no " + Listed(absent) + (absent.size() > 1 ? " times" : " time"));
-  }
+  std::string note = ColumnInNote(header) + QuoteForMessage(cell) + why;
+  // A European export read with the comma as the delimiter, its quoted
+  // cells keeping their decimal commas.
+  if (!decimalComma && cell.find(',') != std::string_view::npos)
+    note += " (a decimal comma? read a log whose fields a semicolon separates with -d ';')";
   return note;
 }
 
-void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pair,
+bool HasBothFigures(const LogPair& pair, const RowResult& row) {
+  for (std::size_t column : ColumnsOfPair(pair))
+    if (row.readings[column].kind != CellReading::Kind::Number) return false;
+  return true;
+}
+
+// What a row lacks of a pair: "1/8 mile time", "60 ft and 1/4 mile times",
+// "1/4 mile trap speed", "1/4 mile time and trap speed".
+std::string Lacking(const LogPair& pair, const RowResult& row) {
+  const std::array<std::size_t, 2> columns = ColumnsOfPair(pair);
+  std::vector<bool> absent;
+  for (std::size_t column : columns)
+    absent.push_back(row.readings[column].kind != CellReading::Kind::Number);
+  if (pair.times == nullptr) {
+    const std::string mark(pair.trapMark->name);
+    if (absent[0] && absent[1]) return mark + " time and trap speed";
+    return mark + (absent[0] ? " time" : " trap speed");
+  }
+  std::vector<std::string> marks;
+  for (std::size_t k = 0; k < 2; ++k)
+    if (absent[k]) marks.emplace_back(MarkOf(kRecognisedColumns[columns[k]]).name);
+  return Listed(marks) + (marks.size() > 1 ? " times" : " time");
+}
+
+// For each pair the row could have used, which of its figures the row
+// lacks: "660-1320: no 1/8 mile time; 60-1320: no 60 ft and 1/4 mile times".
+std::string MissingNote(const LogLayout& layout, std::span<const LogPair* const> candidates,
+                        const RowResult& row) {
+  std::string note;
+  for (const LogPair* pair : candidates)
+    if (HasColumnsOf(layout, *pair)) Join("; ", note, PairName(*pair) + ": no " + Lacking(*pair, row));
+  return note;
+}
+
+void FillEstimates(const LogLayout& layout, RowResult& row, const LogPair& pair,
                    const PairAttempt& attempt) {
   const engine::Calculation& calculation = attempt.calculation;
   row.status = RowStatus::Estimated;
@@ -79,21 +103,26 @@ void FillEstimates(const LogLayout& layout, RowResult& row, const TimingPair& pa
   };
   if (reached(&engine::RunEstimates::calcTime660) && reached(&engine::RunEstimates::calcTime1320))
     row.ratio = engine::EstimatedRatio(row.estimates);
+  const auto minus = [&](std::size_t i) -> std::optional<float> {
+    const auto estimate = EstimateOf(kRecognisedColumns[i]);
+    if (!reached(estimate)) return std::nullopt;
+    const float difference =
+        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(row.readings[i].value));
+    if (!std::isfinite(difference)) return std::nullopt;
+    return difference;
+  };
+  row.fitMiss = minus(MissedColumnOf(pair));
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const CellReading& measured = row.readings[i];
     const RecognisedColumn& column = kRecognisedColumns[i];
-    if (measured.kind != CellReading::Kind::Number || IsFarTimeOfPair(pair, i)) continue;
+    if (measured.kind != CellReading::Kind::Number || IsColumnOfPair(pair, i)) continue;
     if (!CanBeMeasured(column.measure, measured.value)) {
       Join("; ", row.note,
            ColumnInNote(layout.header[*layout.inputColumn[i]]) + NumberText(measured.value) +
                std::string(UnitOf(column.measure)) + " cannot be a measurement");
       continue;
     }
-    const auto estimate = EstimateOf(column);
-    if (!reached(estimate)) continue;
-    const float error =
-        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(measured.value));
-    if (std::isfinite(error)) row.errors[i] = error;
+    row.errors[i] = minus(i);
   }
 }
 
@@ -114,29 +143,32 @@ std::string_view StatusText(RowStatus status) {
 }
 
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
-                      const TimingPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
+                      const LogPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
   RowResult row;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     const std::optional<std::size_t> column = layout.inputColumn[i];
     if (!column) continue;
-    row.readings[i] = ReadCell(cells[*column]);
+    row.readings[i] = ReadCell(cells[*column], layout.decimalComma);
     if (row.readings[i].kind == CellReading::Kind::Unreadable) {
       row.status = RowStatus::BadInput;
       Join("; ", row.note,
-           UnreadableNote(layout.header[*column], cells[*column], row.readings[i].failure));
+           UnreadableNote(layout.header[*column], cells[*column], row.readings[i].failure,
+                          layout.decimalComma));
     }
+    // A speed in km/h is held as mph, as every estimate is.
+    if (row.readings[i].kind == CellReading::Kind::Number && layout.inKmh[i])
+      row.readings[i].value = MphOfKmh(row.readings[i].value);
   }
   if (row.status == RowStatus::BadInput) return row;
 
-  const std::span<const TimingPair* const> candidates =
-      fixedPair != nullptr ? std::span<const TimingPair* const>(&fixedPair, 1)
-                           : std::span<const TimingPair* const>(AutoPairOrder());
-  for (const TimingPair* pair : candidates) {
-    if (!HasBothTimes(*pair, row)) continue;
-    engine::EnteredTimes times;
-    engine::NearTime(*pair, times) = row.readings[TimeColumnOf(*pair->nearMark)].value;
-    engine::FarTime(*pair, times) = row.readings[TimeColumnOf(*pair->farMark)].value;
-    const PairAttempt attempt = TryPair(*pair, times, checks, run);
+  const std::span<const LogPair* const> candidates =
+      fixedPair != nullptr ? std::span<const LogPair* const>(&fixedPair, 1)
+                           : std::span<const LogPair* const>(AutoPairOrder());
+  for (const LogPair* pair : candidates) {
+    if (!HasBothFigures(*pair, row)) continue;
+    const std::array<std::size_t, 2> columns = ColumnsOfPair(*pair);
+    const PairAttempt attempt = TryPair(
+        *pair, {row.readings[columns[0]].value, row.readings[columns[1]].value}, checks, run);
     if (attempt.estimated) {
       FillEstimates(layout, row, *pair, attempt);
       return row;

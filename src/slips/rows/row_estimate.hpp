@@ -17,6 +17,7 @@
 #include "engine/timing_pairs.hpp"
 #include "slips/log/columns.hpp"
 #include "slips/rows/pair_checks.hpp"
+#include "slips/rows/pair_choice.hpp"
 
 namespace sprintova::slips {
 
@@ -29,7 +30,8 @@ std::string_view StatusText(RowStatus status);
 struct CellReading {
   enum class Kind { Absent, Number, Unreadable };
   Kind kind = Kind::Absent;
-  float value = 0;                                              // for a Number
+  float value = 0;  // for a Number; a speed in mph
+  float asWritten = 0;  // the number as the cell gives it, a speed in its own unit
   console::ParseFailure failure = console::ParseFailure::None;  // for Unreadable
 };
 
@@ -37,7 +39,7 @@ struct RowResult {
   RowStatus status = RowStatus::Missing;
   // The pair estimated from; for a refused row the first pair refused. Null
   // for a row that got no pair.
-  const engine::TimingPair* pair = nullptr;
+  const LogPair* pair = nullptr;
   std::string note;
   // Estimated from a fit at the edge of the exponent grid, which the note
   // tells (pair_checks.hpp).
@@ -48,10 +50,13 @@ struct RowResult {
   engine::EstimateSet written;
   std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
   // Estimate minus measured value, by recognised column: for every measured
-  // value but the pair's farther time, which the fitted model passes
-  // through, where the value can be a measurement and the run reached its
-  // estimate. The nearer time's error is what the fit leaves.
+  // value but the pair's two, where the value can be a measurement and the
+  // run reached its estimate.
   std::array<std::optional<float>, kRecognisedCount> errors{};
+  // What the fit leaves at the pair's missed figure (MissedColumnOf),
+  // estimate minus entered: the nearer time's miss in s, or the trap
+  // speed's in mph. Not an error of the estimate: the fit was made to it.
+  std::optional<float> fitMiss;
 };
 
 // An estimated row whose run reached at least one mark: there are figures
@@ -61,11 +66,11 @@ inline bool HasFigures(const RowResult& row) {
 }
 
 // `cells` holds one cell per header column. With `fixedPair` null, the pairs
-// are tried in AutoPairOrder and the first the row has both times of and
+// are tried in AutoPairOrder and the first the row has both figures of and
 // that `checks` do not refuse is used. `run` is overwritten; once an
 // estimated row is answered it holds that row's stepped run.
 RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
-                      const engine::TimingPair* fixedPair, engine::SimulatedRun& run,
+                      const LogPair* fixedPair, engine::SimulatedRun& run,
                       CheckSet checks = CheckSet::Dialogue);
 
 }  // namespace sprintova::slips

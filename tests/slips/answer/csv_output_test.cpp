@@ -56,7 +56,7 @@ TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
             "est_60ft,est_60ft_mph,est_330ft,est_330ft_mph,est_660ft,est_660ft_mph,"
             "est_660ft_trap,est_1000ft,est_1000ft_mph,est_1320ft,est_1320ft_mph,"
             "est_1320ft_trap,est_0_15,est_0_30,est_0_45,est_0_60,est_0_75,est_0_90,"
-            "est_0_100,est_0_110,est_0_125,est_0_140,est_g60,est_ratio,"
+            "est_0_100,est_0_110,est_0_125,est_0_140,est_g60,est_ratio,fit_miss,"
             "err_660ft,err_1320ft,err_1320mph\n");
 }
 
@@ -91,8 +91,9 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   EXPECT_EQ(at("est_0_140"), "");
   EXPECT_EQ(at("est_ratio"), "1.5579879");
   // The fit passes through the 1/4 mile time and misses the 60 ft time by
-  // what the best exponent leaves.
-  EXPECT_EQ(at("err_60ft"), "0.0007195473");
+  // what the best exponent leaves: its own miss, no error of the estimate.
+  EXPECT_EQ(at("fit_miss"), "0.0007195473");
+  EXPECT_EQ(at("err_60ft"), "");
   EXPECT_EQ(at("err_1320ft"), "");
 }
 

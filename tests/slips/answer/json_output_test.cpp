@@ -62,7 +62,7 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
        "estimated",
        {{"date", "d1"}, {"60ft", 1.5}, {"1/4", 10}, {"mph", 139}, {"330ft", nullptr}},
        22 + 1,
-       2},  // every figure but 0-140 mph, the ratio; err_60ft and err_1320mph
+       1},  // every figure but 0-140 mph, the ratio; err_1320mph
       {"60-1320",
        "refused",
        {{"date", "d2"}, {"60ft", 0.9}, {"1/4", 10}, {"mph", nullptr}, {"330ft", nullptr}},
@@ -86,8 +86,10 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : row.items()) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, (std::vector<std::string>{"errors", "estimates", "input", "note", "pair", "row",
-                                              "status"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"errors", "estimates", "fit_miss", "input", "note",
+                                              "pair", "row", "status"}));
+    // The fit's miss is a number exactly where the row was estimated.
+    EXPECT_EQ(row["fit_miss"].is_number(), want.estimates > 0);
     EXPECT_EQ(row["row"], i + 1);
     EXPECT_EQ(row["pair"], want.pair);
     EXPECT_EQ(row["status"], want.status);
@@ -105,7 +107,7 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
   }
   EXPECT_FALSE(rows[0]["estimates"].contains("est_0_140"));
   EXPECT_TRUE(rows[0]["errors"].contains("err_1320mph"));
-  EXPECT_TRUE(rows[0]["errors"].contains("err_60ft"));
+  EXPECT_FALSE(rows[0]["errors"].contains("err_60ft"));
 }
 
 TEST_F(JsonOutput, NumbersAreWrittenAsInTheCsv) {

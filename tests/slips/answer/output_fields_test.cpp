@@ -41,12 +41,16 @@ TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
   }
 }
 
-TEST(ErrorColumns, AFixedPairLeavesOutOnlyTheErrorColumnOfTheTimeItsFitPassesThrough) {
+TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfTheTwoFiguresItsFitIsMadeTo) {
   const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
-  std::vector<std::string> names;
-  for (std::size_t i : ErrorColumns(layout, PairNamed("660-1320")))
-    names.push_back(ErrorColumnName(i));
-  EXPECT_EQ(names, (std::vector<std::string>{"err_60ft", "err_330ft", "err_660ft", "err_1320mph"}));
+  const auto names = [&](const char* pair) {
+    std::vector<std::string> all;
+    for (std::size_t i : ErrorColumns(layout, PairNamed(pair))) all.push_back(ErrorColumnName(i));
+    return all;
+  };
+  EXPECT_EQ(names("660-1320"), (std::vector<std::string>{"err_60ft", "err_330ft", "err_1320mph"}));
+  EXPECT_EQ(names("1320-1320mph"),
+            (std::vector<std::string>{"err_60ft", "err_330ft", "err_660ft"}));
 }
 
 // Numbered names asked for in turn: each the first free one from its own

@@ -12,9 +12,11 @@ namespace {
 const std::size_t k60 = *RecognisedIndex("60ft");
 const std::size_t kTrap = *RecognisedIndex("1320mph");
 
-RowResult Estimated(std::optional<float> sixty, std::optional<float> trap) {
+RowResult Estimated(std::optional<float> sixty, std::optional<float> trap,
+                    const char* pair = "660-1320") {
   RowResult row;
   row.status = RowStatus::Estimated;
+  row.pair = PairNamed(pair);
   row.errors[k60] = sixty;
   row.errors[kTrap] = trap;
   return row;
@@ -47,12 +49,15 @@ TEST(SummaryPicture, ASeriesForEachColumnWithErrorsEachRowItsOwn) {
   log.Add(Estimated(0.002f, std::nullopt));
   RowResult missing;
   log.Add(missing);
-  log.Add(Estimated(-0.042f, 10.5f));
+  log.Add(Estimated(-0.042f, 10.5f, "660-660mph"));
   const std::optional<plot::SummaryPicture> picture =
       SummaryPictureOf(log.errors, log.summary, "log.csv");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->rows, 4);
-  EXPECT_EQ(picture->names, (std::vector<std::string>{"log.csv", "3 of 4 rows estimated"}));
+  // Each row's mark says its pair, by a number the title explains.
+  EXPECT_EQ(picture->names, (std::vector<std::string>{"log.csv", "3 of 4 rows estimated",
+                                                      "pairs: 4 660-1320, 6 660-660mph"}));
+  EXPECT_EQ(picture->pairs[3], "660-1320");
   ASSERT_EQ(picture->series.size(), 2u);  // in the columns' order
   const plot::ErrorSeries& sixty = picture->series[0];
   EXPECT_EQ(sixty.name, "60 ft time (err_60ft)");
@@ -69,6 +74,7 @@ TEST(SummaryPicture, ASeriesForEachColumnWithErrorsEachRowItsOwn) {
     EXPECT_EQ(sixty.ranges[i].low, static_cast<double>(values[i]));
     EXPECT_EQ(sixty.ranges[i].high, static_cast<double>(values[i]));
     EXPECT_EQ(sixty.ranges[i].count, 1u);
+    EXPECT_EQ(sixty.ranges[i].pair, i < 2 ? 4u : 6u);
   }
   EXPECT_EQ(sixty.worstRow, 4);
   EXPECT_EQ(sixty.worstError, static_cast<double>(-0.042f));

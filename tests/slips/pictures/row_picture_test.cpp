@@ -288,9 +288,9 @@ void ExpectReadablePictures(const std::string& logText, std::size_t expectedPict
   auto run = std::make_unique<engine::SimulatedRun>();
   std::size_t pictures = 0, auto_ = 0;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
-    std::vector<const engine::TimingPair*> pairs{nullptr};
-    for (const engine::TimingPair& pair : engine::kTimingPairs) pairs.push_back(&pair);
-    for (const engine::TimingPair* pair : pairs) {
+    std::vector<const LogPair*> pairs{nullptr};
+    for (const LogPair& pair : LogPairs()) pairs.push_back(&pair);
+    for (const LogPair* pair : pairs) {
       const RowResult row = EstimateRow(layout, table.rows[r], pair, *run);
       if (row.status != RowStatus::Estimated) continue;
       SCOPED_TRACE("row " + std::to_string(r + 1) + " pair " +
@@ -311,12 +311,13 @@ TEST(ReadablePictures, TheReadmesSampleLog) {
       "2024-05-04,Santa Pod,0.98,,,10.00,,fast launch?\n"
       "2024-05-11,York,,,,12.87,106.6,ET only\n"
       "2024-05-11,York,1.9x,,,13.10,,typo\n",
-      1);
+      2);
 }
 
 TEST(ReadablePictures, RealPasses) {
-  ExpectReadablePictures(ReadFile(SPRINTOVA_DATA_FOLDER "/real-slips.csv"), 3);
-  ExpectReadablePictures(ReadFile(SPRINTOVA_DATA_FOLDER "/real-slips-more.csv"), 26);
+  // Every pass gives at least the 1/8 or 1/4 mile time and trap speed.
+  ExpectReadablePictures(ReadFile(SPRINTOVA_DATA_FOLDER "/real-slips.csv"), 4);
+  ExpectReadablePictures(ReadFile(SPRINTOVA_DATA_FOLDER "/real-slips-more.csv"), 52);
 }
 
 // A slip with every name cell filled, long ones among them: the heading

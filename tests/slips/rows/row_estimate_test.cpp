@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ struct StatusCase {
 
 constexpr const char* kEveryPairMissing =
     "660-1320: no 1/8 mile time; 60-1320: no 60 ft time; 60-660: no 60 ft and 1/8 mile times; "
-    "60-330: no 60 ft and 330 ft times";
+    "60-330: no 60 ft and 330 ft times; 1320-1320mph: no 1/4 mile trap speed; "
+    "660-660mph: no 1/8 mile time and trap speed";
 
 const StatusCase kStatuses[] = {
     {"every time: the 1/8 and 1/4 mile first",
@@ -123,12 +125,42 @@ const StatusCase kStatuses[] = {
      RowStatus::Refused,
      "60-1320",
      "60-1320: 60 ft window: 60 ft time 0 s is outside 1 to 3 s"},
-    {"1000 ft and 1/4 mile are no pair",
+    {"1000 ft and 1/4 mile are no pair, but the 1/4 mile time and trap speed are",
      {"", "", "", "10.875", "12.8692", "", "106.56"},
      "auto",
+     RowStatus::Estimated,
+     "1320-1320mph",
+     ""},
+    {"a time and trap after every pair of two times",
+     {"2.0", "", "", "", "13.2", "", "104"},
+     "auto",
+     RowStatus::Estimated,
+     "60-1320",
+     ""},
+    {"the 1/8 mile time and trap where the 1/4 mile has no trap",
+     {"", "", "8.05", "", "12.6", "86.1", ""},
+     "660-660mph",
+     RowStatus::Estimated,
+     "660-660mph",
+     ""},
+    {"a time without its trap speed names what it lacks",
+     {"", "", "8.05", "", "", "", ""},
+     "660-660mph",
      RowStatus::Missing,
      "",
-     kEveryPairMissing},
+     "660-660mph: no 1/8 mile trap speed"},
+    {"and a trap speed without its time",
+     {"", "", "", "", "", "", "104"},
+     "1320-1320mph",
+     RowStatus::Missing,
+     "",
+     "1320-1320mph: no 1/4 mile time"},
+    {"no dialogue window for a time and trap, but a speed of 0 is refused",
+     {"", "", "", "", "8.7", "", "0"},
+     "1320-1320mph",
+     RowStatus::Refused,
+     "1320-1320mph",
+     "1320-1320mph: times above 0: 1/4 mile trap speed 0 mph is not above 0"},
     {"blank cells are missing values",
      {" ", "\t", "", "", "10", "", ""},
      "auto",
@@ -253,17 +285,27 @@ TEST_F(RowEstimate, ReadsACellAsTheDialogueReadsATypedTime) {
   }
 }
 
-TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButTheTimeTheFitPassesThrough) {
+TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButThePairsTwo) {
   const RowResult row = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"});
   ASSERT_EQ(row.status, RowStatus::Estimated);
   ASSERT_EQ(PairName(*row.pair), "660-1320");
   const auto& e = row.estimates;
-  // The 1/8 mile time is the pair's nearer: its error is what the fit leaves.
+  // The 1/8 mile time is the pair's nearer: what the fit leaves there is
+  // its miss, no error.
   const std::array<std::optional<float>, kRecognisedCount> expected = {
-      e.calcTime60 - 2.0f, e.calcTime330 - 5.5f, e.calcTime660 - 8.5f,  e.calcTime1000 - 11.0f,
+      e.calcTime60 - 2.0f, e.calcTime330 - 5.5f, std::nullopt,          e.calcTime1000 - 11.0f,
       std::nullopt,        e.trapMph660 - 80.0f, e.trapMph1320 - 104.0f};
   EXPECT_EQ(row.errors, expected);
+  EXPECT_EQ(row.fitMiss, e.calcTime660 - 8.5f);
   EXPECT_EQ(row.ratio, e.calcTime1320 / e.calcTime660);
+
+  // A time and trap: the miss is the trap speed's, in mph.
+  const RowResult trap = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"}, "1320-1320mph");
+  ASSERT_EQ(trap.status, RowStatus::Estimated);
+  EXPECT_EQ(trap.fitMiss, trap.estimates.trapMph1320 - 104.0f);
+  EXPECT_FALSE(trap.errors[4]);
+  EXPECT_FALSE(trap.errors[6]);
+  EXPECT_EQ(trap.errors[2], trap.estimates.calcTime660 - 8.5f);
 }
 
 TEST_F(RowEstimate, AValueThatCannotBeAMeasurementGetsNoError) {
@@ -292,18 +334,25 @@ struct EdgeCase {
   Cells cells;
   const char* pair;
   bool atEdge;
+  bool atModelEdge;  // of the model's wider grid
 };
 
 // The fit's grid ends at its first and its last trial exponent.
 const EdgeCase kEdges[] = {
-    {"inside the grid", {"1.5", "", "", "", "10", "", ""}, "60-1320", false},
-    {"the first trial", {"1.3", "", "6.0", "", "", "", ""}, "60-660", true},
-    {"the last trial", {"1.5", "100", "", "", "", "", ""}, "60-330", true},
-    {"no trial below the starting error", {"1.5", "0.005", "", "", "", "", ""}, "60-330", true},
+    {"inside the grid", {"1.5", "", "", "", "10", "", ""}, "60-1320", false, false},
+    {"the first trial", {"1.3", "", "6.0", "", "", "", ""}, "60-660", true, false},
+    {"the last trial", {"1.5", "100", "", "", "", "", ""}, "60-330", true, true},
+    {"no trial below the starting error",
+     {"1.5", "0.005", "", "", "", "", ""},
+     "60-330",
+     true,
+     true},
     {"a front-wheel-drive car at a 1/8 mile track",
      {"2.069", "", "9.928", "", "", "68.34", ""},
      "60-660",
-     true},
+     true,
+     false},
+    {"below the model's grid too", {"2.0", "", "12.0", "", "", "", ""}, "60-660", true, true},
 };
 
 TEST_F(RowEstimate, SaysWhetherTheFitEndedAtAnEdgeOfItsGrid) {
@@ -313,8 +362,29 @@ TEST_F(RowEstimate, SaysWhetherTheFitEndedAtAnEdgeOfItsGrid) {
     ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
     EXPECT_EQ(row.atGridEdge, c.atEdge);
     EXPECT_EQ(row.note.find("grid edge") != std::string::npos, c.atEdge) << row.note;
-    const RowResult refused = Estimate(c.cells, c.pair, CheckSet::Model);
-    EXPECT_EQ(refused.status, c.atEdge ? RowStatus::Refused : RowStatus::Estimated);
+    const RowResult model = Estimate(c.cells, c.pair, CheckSet::Model);
+    EXPECT_EQ(model.status, c.atModelEdge ? RowStatus::Refused : RowStatus::Estimated);
+  }
+}
+
+// Street and bracket cars, and the front-wheel-drive ones of the real
+// passes, whose 60 ft and 1/8 mile times call for an exponent below the
+// dialogue's grid: under the model's checks each fits its own two times
+// within 0.002 s.
+TEST_F(RowEstimate, TheModelsGridFitsStreetCarsThatTheDialoguesLeavesAtItsEdge) {
+  const Cells kStreet[] = {{"1.60", "", "7.50", "", "", "", ""},
+                           {"1.80", "", "8.60", "", "", "", ""},
+                           {"2.00", "", "10.00", "", "", "", ""},
+                           {"2.069", "", "9.928", "", "", "", ""},
+                           {"2.072", "", "10.0", "", "", "", ""}};
+  for (const Cells& cells : kStreet) {
+    SCOPED_TRACE(cells[0] + std::string(" ") + cells[2]);
+    EXPECT_TRUE(Estimate(cells, "60-660").atGridEdge);
+    const RowResult row = Estimate(cells, "60-660", CheckSet::Model);
+    ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
+    EXPECT_FALSE(row.atGridEdge);
+    ASSERT_TRUE(row.fitMiss);
+    EXPECT_LE(std::fabs(*row.fitMiss), 0.002f);
   }
 }
 

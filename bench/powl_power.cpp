@@ -1,0 +1,24 @@
+// The engine's power as it was before it worked its powers out itself:
+// glibc's powl, to nearest on most pairs and one unit off on about 9% of
+// them. Linked into sprintova_bench_powl in place of the engine's own power
+// (defining every function of power.cpp keeps the linker from taking it), so
+// that the same benchmarks measure the old engine beside the new one.
+
+#include <cmath>
+
+#include "engine/power.hpp"
+
+namespace sprintova::engine {
+
+PowerBase BaseOf(float base) { return {base, false, 0, {}}; }
+
+Extended Power(float base, float exponent) {
+  if (exponent == 0) return 1;
+  if (base == 0) return 0;
+  if (exponent == 1) return Ext(base);
+  return powl(Ext(base), Ext(exponent));
+}
+
+Extended Power(const PowerBase& base, float exponent) { return Power(base.base, exponent); }
+
+}  // namespace sprintova::engine

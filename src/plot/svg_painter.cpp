@@ -1,0 +1,151 @@
+#include "plot/svg_painter.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+#include "plot/drawing.hpp"
+
+namespace sprintova::plot {
+
+namespace {
+
+// The fonts the layout's widths were taken from first, then those of about
+// the same widths.
+constexpr const char* kFonts = "DejaVu Sans, Verdana, sans-serif";
+// How much wider than its room the layout may reckon a text before it is
+// narrowed to fit, as the cairo drawing allows.
+constexpr double kWidthSlack = 0.5;
+
+// A coordinate to a hundredth of a pixel, without trailing zeros.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::abs(value) < 0.005 ? 0.0 : value);
+  std::string out = text;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
+std::string Rgb(Colour c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(std::lround(c.red * 255)),
+                static_cast<unsigned>(std::lround(c.green * 255)),
+                static_cast<unsigned>(std::lround(c.blue * 255)));
+  return text;
+}
+
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+struct Writer {
+  std::string& svg;
+  int clips = 0;
+
+  void operator()(const Lines& lines) {
+    std::string d;
+    for (const std::vector<Point>& line : lines.lines)
+      for (std::size_t i = 0; i < line.size(); ++i)
+        d += (i == 0 ? "M" : "L") + Number(line[i].x) + " " + Number(line[i].y);
+    if (lines.clip) {
+      const Box& b = *lines.clip;
+      ++clips;
+      svg += "<clipPath id=\"clip" + std::to_string(clips) + "\"><rect x=\"" + Number(b.left) +
+             "\" y=\"" + Number(b.top) + "\" width=\"" + Number(b.width) + "\" height=\"" +
+             Number(b.height) + "\"/></clipPath>\n";
+    }
+    svg += "<path fill=\"none\" stroke=\"" + Rgb(lines.colour) + "\" stroke-width=\"" +
+           Number(lines.width) + "\"";
+    if (lines.dashed)
+      svg += " stroke-dasharray=\"" + Number(kDash[0]) + "," + Number(kDash[1]) + "\"";
+    if (lines.clip) svg += " clip-path=\"url(#clip" + std::to_string(clips) + ")\"";
+    svg += " d=\"" + d + "\"/>\n";
+  }
+
+  void operator()(const Frame& frame) {
+    const Box& b = frame.box;
+    svg += "<rect x=\"" + Number(b.left) + "\" y=\"" + Number(b.top) + "\" width=\"" +
+           Number(b.width) + "\" height=\"" + Number(b.height) + "\" fill=\"none\" stroke=\"" +
+           Rgb(frame.colour) + "\" stroke-width=\"" + Number(frame.width) + "\"/>\n";
+  }
+
+  void operator()(const Circle& circle) {
+    svg += "<circle cx=\"" + Number(circle.centre.x) + "\" cy=\"" + Number(circle.centre.y) +
+           "\" r=\"" + Number(circle.radius) + "\" fill=\"" +
+           (circle.fill ? Rgb(*circle.fill) : std::string("none")) + "\"";
+    if (circle.outline)
+      svg +=
+          " stroke=\"" + Rgb(*circle.outline) + "\" stroke-width=\"" + Number(circle.width) + "\"";
+    svg += "/>\n";
+  }
+
+  void operator()(const Text& text) {
+    if (text.text.empty()) return;
+    svg += "<text";
+    if (text.turned)
+      svg += " transform=\"translate(" + Number(text.at.x) + " " + Number(text.at.y) +
+             ") rotate(-90)\"";
+    else
+      svg += " x=\"" + Number(text.at.x) + "\" y=\"" + Number(text.at.y) + "\"";
+    svg += " font-size=\"" + Number(text.style.size) + "\"";
+    if (text.style.bold) svg += " font-weight=\"bold\"";
+    if (text.align == 0.5) svg += " text-anchor=\"middle\"";
+    if (text.align == 1) svg += " text-anchor=\"end\"";
+    if (text.most > 0 && TextWidth(text.text, text.style) > text.most + kWidthSlack)
+      svg += " textLength=\"" + Number(text.most) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+    svg += " fill=\"" + Rgb(text.colour) + "\">" + Escaped(text.text) + "</text>\n";
+  }
+};
+
+std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
+                                 const ByteSink& sink) {
+  if (format != PictureFormat::Svg) return "only SVG pictures can be drawn here";
+  const std::string width = Number(drawing.width), height = Number(drawing.height);
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      width + "px\" height=\"" + height + "px\" viewBox=\"0 0 " + width + " " + height +
+      "\" font-family=\"" + kFonts + "\">\n";
+  svg += "<rect width=\"" + width + "\" height=\"" + height + "\" fill=\"" +
+         Rgb(drawing.background) + "\"/>\n";
+  Writer writer{svg};
+  for (const Step& step : drawing.steps) std::visit(writer, step);
+  svg += "</svg>\n";
+  if (!sink(svg)) return "the picture could not be written";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                                const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOut(picture)), format, sink);
+}
+
+std::optional<std::string> SvgPainter::PaintSummary(const SummaryPicture& picture,
+                                                    PictureFormat format,
+                                                    const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
+}
+
+}  // namespace sprintova::plot

@@ -1,0 +1,178 @@
+// The slips' run of a log, for JavaScript: the log comes as text, the
+// answer, the messages and the pictures go back as text, and nothing is
+// written anywhere but in the module's own memory. One run of the page is
+// a log of one row, so that its figures are those of sprintova-slips
+// digit for digit; its picture is drawn into the module's in-memory file
+// system by the program's own picture files, with the SVG painter.
+
+#include <emscripten/emscripten.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "plot/svg_painter.hpp"
+#include "process/messages.hpp"
+#include "slips/log/log_input.hpp"
+#include "slips/options.hpp"
+#include "slips/files/output_file.hpp"
+#include "slips/rows/pair_choice.hpp"
+#include "slips/slips_program.hpp"
+
+namespace {
+
+using namespace sprintova;
+
+// Tells the page how many rows are answered, so that its bar moves.
+EM_JS(void, sprintova_rows_answered, (double rows), {
+  if (Module["onRows"]) Module["onRows"](rows);
+});
+
+class TextSource final : public slips::ByteSource {
+ public:
+  explicit TextSource(std::string_view text) : text_(text) {}
+  std::variant<std::size_t, std::string> Read(std::span<char> buffer) override {
+    const std::size_t n = std::min(buffer.size(), text_.size() - at_);
+    std::memcpy(buffer.data(), text_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+  std::size_t ExpectedSize() const override { return text_.size(); }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+class TextAnswer final : public slips::AnswerOutput {
+ public:
+  explicit TextAnswer(std::string& text) : text_(text) {}
+  const std::optional<std::string>& error() const override { return error_; }
+  void Write(std::string_view text) override { text_ += text; }
+  bool Commit() override { return true; }
+
+ private:
+  std::string& text_;
+  std::optional<std::string> error_;
+};
+
+// What the last call left for the page to read.
+enum Part { kAnswer, kMessages, kRunPicture, kSummaryPicture, kParts };
+std::array<std::string, kParts> parts;
+
+constexpr const char* kPictureFolder = "/pictures";
+
+std::string FileText(const std::string& path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+    std::fclose(file);
+  }
+  return text;
+}
+
+int RunLog(std::string_view log, const slips::Options& options, bool summaryPicture) {
+  // The messages are the program's, word for word, its name included.
+  process::NameProgram("sprintova-slips");
+  for (std::string& part : parts) part.clear();
+  TextSource source(log);
+  const plot::SvgPainter painter;
+  const int status = slips::RunSlips(
+      options, slips::ProgramIo{
+                   .input = source,
+                   .openOutput = [] { return std::make_unique<TextAnswer>(parts[kAnswer]); },
+                   .standardError = [](std::string_view text) { parts[kMessages] += text; },
+                   .standardErrorIsTerminal = false,
+                   .answerOnStandardErrorsTerminal = false,
+                   .meterTerminal = {},
+                   .answerColumns = 0,
+                   .now = [] { return slips::ProgressClock::now(); },
+                   .painter = &painter,
+                   .summaryPicture =
+                       [&](const plot::SummaryPicture& picture) {
+                         if (!summaryPicture) return;
+                         painter.PaintSummary(picture, plot::PictureFormat::Svg,
+                                              [](std::string_view svg) {
+                                                parts[kSummaryPicture] += svg;
+                                                return true;
+                                              });
+                       },
+                   .rowsAnswered =
+                       [](std::size_t rows) { sprintova_rows_answered(static_cast<double>(rows)); },
+               });
+  if (!options.plotFolder.empty()) {
+    parts[kRunPicture] = FileText(options.plotFolder + "/row-1.svg");
+    std::error_code ignored;
+    std::filesystem::remove_all(options.plotFolder, ignored);
+  }
+  return status;
+}
+
+// A cell as CSV writes it: quoted, so that whatever was typed stays one cell.
+std::string Quoted(std::string_view text) {
+  std::string cell = "\"";
+  for (char c : text) cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return cell + "\"";
+}
+
+slips::CheckSet ChecksOf(int checks) {
+  return checks == 1 ? slips::CheckSet::Model : slips::CheckSet::Dialogue;
+}
+
+}  // namespace
+
+extern "C" {
+
+// One run: the pair by its name ("60-1320"), its two times as typed, and
+// the checks (0 the dialogue's, 1 the model's). The answer is CSV: a header
+// and one row. Returns the exit status sprintova-slips would, or -1 for a
+// pair of no such name.
+EMSCRIPTEN_KEEPALIVE int sprintova_estimate(const char* pair, const char* first, const char* second,
+                                            int checks) {
+  const engine::TimingPair* chosen = slips::PairNamed(pair);
+  if (chosen == nullptr) return -1;
+  const std::string name = pair;
+  const std::size_t dash = name.find('-');
+  const std::string log = name.substr(0, dash) + "ft," + name.substr(dash + 1) + "ft\n" +
+                          Quoted(first) + "," + Quoted(second) + "\n";
+  slips::Options options;
+  options.input = "the run";
+  options.pair = chosen;
+  options.checks = ChecksOf(checks);
+  options.plotFolder = kPictureFolder;
+  return RunLog(log, options, false);
+}
+
+// A whole log of `length` bytes at `text`, named `name` in messages, its
+// answer in `format` ("csv" or "json"), with `pair` ("auto" or a pair's
+// name), the checks as above and the log's `delimiter`. Returns the exit
+// status sprintova-slips would, or -1 for a format or pair of no such name.
+EMSCRIPTEN_KEEPALIVE int sprintova_estimate_log(const char* text, int length, const char* name,
+                                                const char* format, const char* pair, int checks,
+                                                int delimiter) {
+  slips::Options options;
+  options.input = name;
+  const std::string_view formatName = format;
+  if (formatName != "csv" && formatName != "json") return -1;
+  options.format = formatName == "json" ? slips::OutputFormat::Json : slips::OutputFormat::Csv;
+  if (std::string_view(pair) != "auto") {
+    options.pair = slips::PairNamed(pair);
+    if (options.pair == nullptr) return -1;
+  }
+  options.checks = ChecksOf(checks);
+  options.delimiter = static_cast<char>(delimiter);
+  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), options, true);
+}
+
+// What the last call left: 0 the answer, 1 the messages for standard
+// error, 2 the run's picture, 3 the log's summary picture.
+EMSCRIPTEN_KEEPALIVE const char* sprintova_part(int which) { return parts.at(which).data(); }
+EMSCRIPTEN_KEEPALIVE int sprintova_part_size(int which) {
+  return static_cast<int>(parts.at(which).size());
+}
+
+}  // extern "C"
