@@ -18,7 +18,8 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
 done
 options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-version=$(dpkg-query -W -f='${source:Version}' libcsv-dev)
+# One line: libcsv-dev may be installed for another architecture too (arm64).
+version=$(dpkg-query -W -f='${source:Version}\n' libcsv-dev | head -n 1)
 apt-get "${options[@]}" -qq update
 (cd "$apt/download" && apt-get "${options[@]}" -qq source --download-only "libcsv=$version" 2>/dev/null)
 dpkg-source --no-check -x "$apt/download"/libcsv_*.dsc "$dest" >/dev/null
