@@ -133,7 +133,7 @@ extern "C" {
 // pair of no such name.
 EMSCRIPTEN_KEEPALIVE int sprintova_estimate(const char* pair, const char* first, const char* second,
                                             int checks) {
-  const engine::TimingPair* chosen = slips::PairNamed(pair);
+  const slips::LogPair* chosen = slips::PairNamed(pair);
   if (chosen == nullptr) return -1;
   const std::string name = pair;
   const std::size_t dash = name.find('-');
