@@ -46,8 +46,7 @@ arm64() { timeout -s KILL 600 qemu-aarch64 -L /usr/aarch64-linux-gnu "$@"; }
 arm64 "$SPRINTOVA_ROOT/build-arm64/tests/engine_tests"
 arm64 "$SPRINTOVA_ROOT/build-arm64/tests/process_tests" \
   --gtest_filter=-WriteAll.GoesOnUntilAllIsWritten:StandardDescriptors.EachClosedOneGetsDevNullAndIsNamed
-arm64 "$SPRINTOVA_ROOT/build-arm64/tests/console_tests" \
-  --gtest_filter=-WriteAll.GoesOnUntilAllIsWritten:StandardDescriptors.EachClosedOneGetsDevNullAndIsNamed
+arm64 "$SPRINTOVA_ROOT/build-arm64/tests/console_tests"
 arm64 "$SPRINTOVA_ROOT/build-arm64/tests/plot_tests"
 arm64 "$SPRINTOVA_ROOT/build-arm64/tests/slips_tests" --gtest_filter=-RunInOrder.*:RunSlips.*
 

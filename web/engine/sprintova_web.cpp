@@ -16,9 +16,10 @@
 
 #include "plot/svg_painter.hpp"
 #include "process/messages.hpp"
+#include "slips/files/output_file.hpp"
+#include "slips/log/columns.hpp"
 #include "slips/log/log_input.hpp"
 #include "slips/options.hpp"
-#include "slips/files/output_file.hpp"
 #include "slips/rows/pair_choice.hpp"
 #include "slips/slips_program.hpp"
 
@@ -127,17 +128,18 @@ slips::CheckSet ChecksOf(int checks) {
 
 extern "C" {
 
-// One run: the pair by its name ("60-1320"), its two times as typed, and
-// the checks (0 the dialogue's, 1 the model's). The answer is CSV: a header
-// and one row. Returns the exit status sprintova-slips would, or -1 for a
+// One run: the pair by its name ("60-1320", "1320-1320mph"), its two
+// figures as typed, and the checks (0 the dialogue's, 1 the model's). The
+// answer is CSV: a header and one row. Returns the exit status sprintova-slips would, or -1 for a
 // pair of no such name.
 EMSCRIPTEN_KEEPALIVE int sprintova_estimate(const char* pair, const char* first, const char* second,
                                             int checks) {
   const slips::LogPair* chosen = slips::PairNamed(pair);
   if (chosen == nullptr) return -1;
-  const std::string name = pair;
-  const std::size_t dash = name.find('-');
-  const std::string log = name.substr(0, dash) + "ft," + name.substr(dash + 1) + "ft\n" +
+  // The pair's two columns by their keys, "1320ft,1320mph" for a time and trap.
+  const std::array<std::size_t, 2> columns = slips::ColumnsOfPair(*chosen);
+  const std::string log = std::string(slips::kRecognisedColumns[columns[0]].key) + "," +
+                          std::string(slips::kRecognisedColumns[columns[1]].key) + "\n" +
                           Quoted(first) + "," + Quoted(second) + "\n";
   slips::Options options;
   options.input = "the run";
