@@ -68,9 +68,10 @@
 // alike. If not, the fallback first looks for an exact power: x^y is a
 // dyadic rational only when x = w^(2^k) 2^(e 2^k) for y = a / 2^k (a odd,
 // and w an odd whole number), and then it is w^a 2^(e a), which ExactPower
-// forms in integers and rounds, ties to even. Every other power is
-// irrational or not dyadic, so it lies strictly between two midpoints, and
-// the fallback works it out again with N = 4, where E is 2^128 times smaller.
+// forms in integers when w^a has at most 66 bits (a midpoint has 65) and
+// rounds, ties to even. Every other power is irrational, not dyadic, or a
+// dyadic of more than 66 bits, so no midpoint, and the fallback works it
+// out again with N = 4, where E is 2^128 times smaller.
 // What that still cannot decide (a power within about 2^-240 of a midpoint,
 // of which no pair the tests or the full runs tried came near) is rounded as
 // the fallback computed it.

@@ -41,7 +41,7 @@ MEASUREMENTS = os.path.join(BUILD, "web-measurements.txt")
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data")
 
 # The most the page may weigh: every file it loads.
-MOST_PAGE_BYTES = 1024 * 1024
+MOST_PAGE_BYTES = 1000 * 1000
 
 MIXED_LOG = slips_world.MIXED_LOG
 

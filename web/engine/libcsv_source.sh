@@ -18,9 +18,8 @@ for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
 done
 options=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt/parts"
          -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o Debug::NoLocking=1)
-# One line for each architecture installed (amd64, and arm64 for the cross
-# build): they are of one version.
-version=$(dpkg-query -W -f='${source:Version}\n' libcsv-dev | head -n 1)
+# The machine's own architecture: the arm64 build may have libcsv-dev:arm64 beside it.
+version=$(dpkg-query -W -f='${source:Version}' "libcsv-dev:$(dpkg --print-architecture)")
 apt-get "${options[@]}" -qq update
 (cd "$apt/download" && apt-get "${options[@]}" -qq source --download-only "libcsv=$version" 2>/dev/null)
 dpkg-source --no-check -x "$apt/download"/libcsv_*.dsc "$dest" >/dev/null

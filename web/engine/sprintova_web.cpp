@@ -16,10 +16,10 @@
 
 #include "plot/svg_painter.hpp"
 #include "process/messages.hpp"
-#include "slips/log/log_input.hpp"
-#include "slips/options.hpp"
 #include "slips/files/output_file.hpp"
 #include "slips/log/columns.hpp"
+#include "slips/log/log_input.hpp"
+#include "slips/options.hpp"
 #include "slips/rows/pair_choice.hpp"
 #include "slips/slips_program.hpp"
 
