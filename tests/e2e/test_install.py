@@ -16,6 +16,7 @@ CPACK = os.path.join(os.path.dirname(CMAKE), "cpack")
 PROGRAMS = ["bin/sprintova", "bin/sprintova-slips"]
 FILES = PROGRAMS + ["share/man/man1/sprintova.1", "share/man/man1/sprintova-slips.1",
                     "share/doc/sprintova/README.md", "share/doc/sprintova/copyright",
+                    "share/doc/sprintova/doc/slips.md", "share/doc/sprintova/doc/web.md",
                     "share/bash-completion/completions/sprintova-slips"]
 # The web page, where the build made it: the page, and the module beside it.
 if os.path.isdir(os.path.join(BUILD, "web")):
