@@ -154,7 +154,7 @@ function checksNumber(name) {
 //            grid-edge note of an estimate
 //   figures  every estimated figure by its column name ("est_60ft"), as
 //            the answer's text writes it ("1.5007195"); {} unless estimated
-//   miss     the fit's miss: { column: 'err_60ft', text: '0.0007195473' }
+//   miss     the fit's miss, in seconds: { column: 'fit_miss', text: '0.0007195473' }
 //   refusal  for a refused run: { rule: '60 ft window', wayPast } where
 //            wayPast says what takes the pair, or is null
 //   picture  the run's picture as SVG text, or null
@@ -177,7 +177,7 @@ async function estimate(pair, first, second, { checks: checkSet = 'dialogue' } =
   };
   header.forEach((name, i) => {
     if (name.startsWith('est_') && row[i] !== '') result.figures[name] = row[i];
-    if (name.startsWith('err_') && row[i] !== '') result.miss = { column: name, text: row[i] };
+    if (name === 'fit_miss' && row[i] !== '') result.miss = { column: name, text: row[i] };
   });
   if (result.status === 'refused') {
     const rule = result.note.split(': ')[1] || '';

@@ -72,9 +72,8 @@ test('one run gives every figure, the miss and the note as sprintova-slips does'
       const expected = {};
       header.forEach((name, i) => { if (name.startsWith('est_') && row[i] !== '') expected[name] = row[i]; });
       assert.deepEqual(got.figures, expected, where);
-      const misses = header.filter((name, i) => name.startsWith('err_') && row[i] !== '');
       assert.deepEqual(got.miss ? [got.miss.column, got.miss.text] : [],
-        misses.length ? [misses.at(-1), cell(misses.at(-1))] : [], where);
+        cell('fit_miss') ? ['fit_miss', cell('fit_miss')] : [], where);
       assert.equal(got.picture !== null, Object.keys(expected).length > 0, where);
       if (got.picture) assert.match(got.picture, /^<\?xml[^]*<\/svg>\n$/, where);
     }

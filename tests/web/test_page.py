@@ -188,10 +188,8 @@ class PageTest(unittest.TestCase):
                 fit = dict(fit)
                 self.assertEqual(fit["G at 60 mph"], expected["est_g60"], where)
                 self.assertEqual(fit["1/4 to 1/8 mile time"], expected["est_ratio"], where)
-                misses = [k for k in expected if k.startswith("err_") and expected[k]]
-                if misses:
-                    self.assertEqual(fit["Fit's miss (%s)" % misses[-1][4:]], expected[misses[-1]],
-                                     where)
+                if expected["fit_miss"]:
+                    self.assertEqual(fit["Fit's miss (s)"], expected["fit_miss"], where)
                 self.assertEqual(fit.get("Note", ""), expected["note"], where)
                 self.assertTrue(self.js("return !!document.querySelector('#run-picture svg')"),
                                 where)

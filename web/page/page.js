@@ -152,7 +152,7 @@
     figuresHolder.append(table('From rest', ['To', 'Time (s)'],
       fromRest.map((mph) => [`${mph} mph`, cell(`est_0_${mph}`) || 'not reached'])));
     const more = [['G at 60 mph', cell('est_g60')], ['1/4 to 1/8 mile time', cell('est_ratio')]];
-    if (result.miss) more.push([`Fit's miss (${result.miss.column.replace(/^err_/, '')})`, result.miss.text]);
+    if (result.miss) more.push(["Fit's miss (s)", result.miss.text]);
     if (result.note) more.push(['Note', result.note]);
     figuresHolder.append(table('The fit', ['', ''], more));
     figuresHolder.lastChild.querySelector('tr').remove();  // no header row for two cells
