@@ -8,13 +8,19 @@
 //   const log = await estimateLog(text, { format: 'csv', pair: 'auto', checks: 'dialogue',
 //                                        delimiter: ',' });
 
-// The pairs of timing points, by the names sprintova-slips gives them, with
-// the marks they are made of, in the dialogue's order.
+// The pairs of figures, by the names sprintova-slips gives them, with the
+// marks they are made of: the dialogue's four pairs of times in its order,
+// then the elapsed time with the trap speed at one finish line. `columns`
+// are the log's columns that hold them; `unit` is the second figure's.
 const pairs = [
-  { name: '60-330', first: '60 ft', second: '330 ft' },
-  { name: '60-660', first: '60 ft', second: '1/8 mile' },
-  { name: '60-1320', first: '60 ft', second: '1/4 mile' },
-  { name: '660-1320', first: '1/8 mile', second: '1/4 mile' },
+  { name: '60-330', first: '60 ft', second: '330 ft', columns: ['60ft', '330ft'], unit: 's' },
+  { name: '60-660', first: '60 ft', second: '1/8 mile', columns: ['60ft', '660ft'], unit: 's' },
+  { name: '60-1320', first: '60 ft', second: '1/4 mile', columns: ['60ft', '1320ft'], unit: 's' },
+  { name: '660-1320', first: '1/8 mile', second: '1/4 mile', columns: ['660ft', '1320ft'], unit: 's' },
+  { name: '1320-1320mph', first: '1/4 mile', second: '1/4 mile trap', columns: ['1320ft', '1320mph'],
+    unit: 'mph' },
+  { name: '660-660mph', first: '1/8 mile', second: '1/8 mile trap', columns: ['660ft', '660mph'],
+    unit: 'mph' },
 ];
 
 // The sets of checks, by the names --checks gives them.
@@ -154,7 +160,8 @@ function checksNumber(name) {
 //            grid-edge note of an estimate
 //   figures  every estimated figure by its column name ("est_60ft"), as
 //            the answer's text writes it ("1.5007195"); {} unless estimated
-//   miss     the fit's miss, in seconds: { column: 'fit_miss', text: '0.0007195473' }
+//   miss     the fit's miss, in s, or in mph for a time and trap pair:
+//            { column: 'fit_miss', text: '0.0007195473', unit: 's' }
 //   refusal  for a refused run: { rule: '60 ft window', wayPast } where
 //            wayPast says what takes the pair, or is null
 //   picture  the run's picture as SVG text, or null
@@ -177,7 +184,9 @@ async function estimate(pair, first, second, { checks: checkSet = 'dialogue' } =
   };
   header.forEach((name, i) => {
     if (name.startsWith('est_') && row[i] !== '') result.figures[name] = row[i];
-    if (name === 'fit_miss' && row[i] !== '') result.miss = { column: name, text: row[i] };
+    if (name === 'fit_miss' && row[i] !== '') {
+      result.miss = { column: name, text: row[i], unit: pairs.find((p) => p.name === pair).unit };
+    }
   });
   if (result.status === 'refused') {
     const rule = result.note.split(': ')[1] || '';

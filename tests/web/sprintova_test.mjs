@@ -35,7 +35,7 @@ function csvRecords(text) {
   });
 }
 
-// The pairs of the dialogue, with times that estimate, that each window and
+// The pairs, with figures that estimate, that each window and
 // check refuses, and that are no numbers, under both sets of checks.
 const runs = [
   ['60-1320', '1.50', '10.00'],
@@ -54,14 +54,18 @@ const runs = [
   ['60-1320', '1.5', '0.5'],
   ['60-1320', '  1.5 ', '10'],
   ['60-330', '3', '3'],
+  ['1320-1320mph', '12.5', '110'],
+  ['660-660mph', '7.9', '88'],
+  ['1320-1320mph', '6.5', '110'],
+  ['660-660mph', '7.9', 'fast'],
 ];
 
 test('one run gives every figure, the miss and the note as sprintova-slips does', async () => {
   for (const checks of ['dialogue', 'model']) {
     for (const [pair, first, second] of runs) {
-      const feet = pair.split('-');
+      const columns = pairs.find((p) => p.name === pair).columns;
       const quote = (t) => `"${t.replaceAll('"', '""')}"`;
-      const log = `${feet[0]}ft,${feet[1]}ft\n${quote(first)},${quote(second)}\n`;
+      const log = `${columns.join(',')}\n${quote(first)},${quote(second)}\n`;
       const native = program(['--pair', pair, '--checks', checks], log);
       const [header, row] = csvRecords(native.out.toString());
       const cell = (name) => row[header.indexOf(name)];
@@ -169,5 +173,6 @@ test('a name or option the module does not know is refused before anything runs'
   await assert.rejects(estimateLog('60ft,ET\n', { format: 'table' }), RangeError);
   await assert.rejects(estimateLog('60ft,ET\n', { delimiter: '|' }), RangeError);
   await assert.rejects(estimateLog('60ft,ET\n', { pair: '60-1000' }), RangeError);
-  assert.deepEqual(pairs.map((p) => p.name), ['60-330', '60-660', '60-1320', '660-1320']);
+  assert.deepEqual(pairs.map((p) => p.name),
+    ['60-330', '60-660', '60-1320', '660-1320', '1320-1320mph', '660-660mph']);
 });

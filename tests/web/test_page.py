@@ -57,6 +57,8 @@ RUNS = [
     ("660-1320", "8.05", "12.60", "dialogue"),
     ("660-1320", "6", "12", "dialogue"),
     ("660-1320", "4.281", "6.636", "model"),
+    ("1320-1320mph", "12.5", "110", "dialogue"),
+    ("660-660mph", "7,9", "88", "model"),
     ("60-1320", "1,5", "10", "dialogue"),
     ("60-1320", "-1.5", "10", "model"),
     ("60-1320", "1.5", "1e30", "dialogue"),
@@ -76,9 +78,9 @@ def program(args, log):
 
 
 def one_run(pair, first, second, checks):
-    feet = pair.split("-")
+    columns = [part if part.endswith("mph") else part + "ft" for part in pair.split("-")]
     quoted = lambda t: '"%s"' % t.replace('"', '""')
-    log = "%sft,%sft\n%s,%s\n" % (feet[0], feet[1], quoted(first), quoted(second))
+    log = "%s,%s\n%s,%s\n" % (columns[0], columns[1], quoted(first), quoted(second))
     _, out, _ = program(["--pair", pair, "--checks", checks], log.encode())
     header, row = list(csv.reader(io.StringIO(out.decode())))
     return dict(zip(header, row))
@@ -189,7 +191,8 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(fit["G at 60 mph"], expected["est_g60"], where)
                 self.assertEqual(fit["1/4 to 1/8 mile time"], expected["est_ratio"], where)
                 if expected["fit_miss"]:
-                    self.assertEqual(fit["Fit's miss (s)"], expected["fit_miss"], where)
+                    unit = "mph" if pair.endswith("mph") else "s"
+                    self.assertEqual(fit["Fit's miss (%s)" % unit], expected["fit_miss"], where)
                 self.assertEqual(fit.get("Note", ""), expected["note"], where)
                 self.assertTrue(self.js("return !!document.querySelector('#run-picture svg')"),
                                 where)

@@ -90,7 +90,8 @@
   function labelFields() {
     const pair = chosenPair();
     $('first-label').textContent = `${pair.first} time (s)`;
-    $('second-label').textContent = `${pair.second} time (s)`;
+    $('second-label').textContent = pair.unit === 'mph' ? `${pair.second} speed (mph)`
+      : `${pair.second} time (s)`;
   }
   pairSelect.addEventListener('change', labelFields);
   labelFields();
@@ -108,7 +109,7 @@
 
   // A cell that is no number: the note names the column, which names the field.
   function badInputMessages(pair, note) {
-    const columns = pair.name.split('-').map((feet) => `"${feet}ft"`);
+    const columns = pair.columns.map((key) => `"${key}"`);
     let placed = false;
     for (const part of note.split('; ')) {
       const field = part.startsWith(`column ${columns[0]}`) ? 'first'
@@ -141,7 +142,9 @@
     } else if (Object.keys(result.figures).length === 0) {
       status.textContent = 'Estimated, but the run reaches none of the marks: nothing to show.';
     } else {
-      status.textContent = `Estimated from the ${pair.first} and ${pair.second} times.`;
+      status.textContent = pair.unit === 'mph'
+        ? `Estimated from the ${pair.first} time and trap speed.`
+        : `Estimated from the ${pair.first} and ${pair.second} times.`;
     }
     showPicture($('run-picture'), result.picture, `The run: distance and speed over time, estimated from the ${pair.first} and ${pair.second} times`);
     if (result.status !== 'estimated' || Object.keys(result.figures).length === 0) return;
@@ -152,7 +155,7 @@
     figuresHolder.append(table('From rest', ['To', 'Time (s)'],
       fromRest.map((mph) => [`${mph} mph`, cell(`est_0_${mph}`) || 'not reached'])));
     const more = [['G at 60 mph', cell('est_g60')], ['1/4 to 1/8 mile time', cell('est_ratio')]];
-    if (result.miss) more.push(["Fit's miss (s)", result.miss.text]);
+    if (result.miss) more.push([`Fit's miss (${result.miss.unit})`, result.miss.text]);
     if (result.note) more.push(['Note', result.note]);
     figuresHolder.append(table('The fit', ['', ''], more));
     figuresHolder.lastChild.querySelector('tr').remove();  // no header row for two cells
