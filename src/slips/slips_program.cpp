@@ -87,7 +87,7 @@ struct RowWork {
       answer.pictureFailure = WritePicture(
           *pictures, rowNumber,
           PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
-    answer.text = RowText(plan, rowNumber, worker.cells, answer.result);
+    answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
     return answer;
   }
 };
@@ -137,8 +137,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   layout.decimalComma = options.delimiter != ',';
   const bool answerInDecimalCommas = layout.decimalComma && WritesDecimalCommas(log, layout);
   TableLayout table = LayTable(std::get<LogLayout>(matched), log.rows(), io.answerColumns);
-  LogPlan plan = PlanLog(std::move(layout), options, std::move(table));
-  plan.decimalComma = answerInDecimalCommas;
+  const LogPlan plan = PlanLog(std::move(layout), options, answerInDecimalCommas, std::move(table));
   std::optional<PictureFiles> pictures;
   if (!options.plotFolder.empty()) {
     if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
@@ -163,7 +162,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     messages.Tell(outputName + ": " + *output->error());
     return kExitError;
   }
-  output->Write(OutputPrologue(plan));
+  output->Write(plan.answer->Prologue());
   Summary summary;
   LogErrors logErrors{log.rows(), {}};  // for the summary picture
   const bool meterShown =
@@ -199,7 +198,7 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   if (io.summaryPicture && !output->error())
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
       io.summaryPicture(*picture);
-  output->Write(OutputEpilogue(plan, log.rows()));
+  output->Write(plan.answer->Epilogue(log.rows()));
   if (!output->Commit()) {
     // Whoever read the answer has all they wanted of it, as `head` has.
     if (output->readerGone()) return kExitAnswered;
