@@ -53,10 +53,12 @@ struct OutputFailed : std::runtime_error {
   OutputFailed() : std::runtime_error("output failed") {}
 };
 
-// Thrown by the delivery of a row whose picture could not be written: the
-// run stops, and the output is not put in place.
+// Thrown by the delivery of a row whose picture could not be written, so
+// that the workers stop: the run fails, and the output is not put in place.
 struct PictureFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit PictureFailed(process::Failure why)
+      : std::runtime_error("picture failed"), failure(std::move(why)) {}
+  process::Failure failure;
 };
 
 // What each worker keeps from row to row.
@@ -69,7 +71,7 @@ struct RowWorker {
 struct RowAnswer {
   RowResult result;
   std::string text;
-  std::optional<std::string> pictureFailure;
+  std::optional<process::Failure> pictureFailure;
 };
 
 // The work on one row, done on whichever worker takes it: the row's cells
@@ -86,9 +88,11 @@ struct RowWork {
     RowAnswer answer;
     answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run, plan.checks);
     if (pictures && HasFigures(answer.result))
-      answer.pictureFailure = WritePicture(
-          *pictures, rowNumber,
-          PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
+      if (const process::Result<void> drawn = WritePicture(
+              *pictures, rowNumber,
+              PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
+          !drawn.ok())
+        answer.pictureFailure = drawn.failure();
     answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
     return answer;
   }
@@ -144,8 +148,8 @@ Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, con
   if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
   if (PictureWorkersThatFit(options.jobs) == 0)
     return Failure{"--plot: too few files may be open at once (ulimit -n) to draw the pictures"};
-  if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder))
-    return Failure{*failed, options.plotFolder};
+  if (const Result<void> made = MakePictureFolder(options.plotFolder); !made.ok())
+    return made.failure();
   if (const std::optional<std::string> unready = io.painter->Ready()) return Failure{*unready};
   return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
 }
@@ -177,13 +181,13 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
     // Told by the caller, with the output's own reason.
   } catch (const PictureFailed& failure) {
     meter.Finish();
-    return Failure{failure.what()};
+    return failure.failure;
   }
   meter.Finish();
   if (pictures && !output.error())
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
-      if (const std::optional<std::string> failed = WriteSummaryPicture(*pictures, *picture))
-        return Failure{*failed};
+      if (const Result<void> drawn = WriteSummaryPicture(*pictures, *picture); !drawn.ok())
+        return drawn.failure();
   if (io.summaryPicture && !output.error())
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
       io.summaryPicture(*picture);
