@@ -32,10 +32,10 @@ void SlipsRow(benchmark::State& state, std::string_view log) {
     const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(log));
     slips::ReadRecord(log, index.records[0], cells);
     slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
-    const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{});
+    const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{}, false);
     const slips::RowResult row =
         slips::EstimateRow(plan.layout, cells, plan.fixedPair, *run, plan.checks);
-    const std::string text = slips::RowText(plan, 1, cells, row);
+    const std::string text = plan.answer->Row(1, cells, row);
     benchmark::DoNotOptimize(text.data());
     benchmark::ClobberMemory();
   }

@@ -32,6 +32,12 @@ std::string MessageLine(std::string_view message) {
   return programName + ": " + VisibleText(message) + "\n";
 }
 
+std::string FailureText(const Failure& failure) {
+  std::string text;
+  if (failure.path) text = *failure.path + (failure.line ? ":" + std::to_string(*failure.line) : "") + ": ";
+  return text + failure.message;
+}
+
 void Say(std::string_view message) {
   [[maybe_unused]] const bool said = WriteAll(STDERR_FILENO, MessageLine(message));
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "process/failure.hpp"
+
 namespace sprintova::process {
 
 // The name that messages begin with, given once by main (from the build,
@@ -24,6 +26,10 @@ std::string_view ShortProgramVersion();
 // value in it reaches a terminal with a control byte and the message stays
 // one line.
 std::string MessageLine(std::string_view message);
+
+// A failure as its message says it: "path:line: message", "path: message"
+// or "message", before MessageLine shows it.
+std::string FailureText(const Failure& failure);
 
 // MessageLine on standard error; a failure to write it has nobody left to
 // be told to.

@@ -115,6 +115,30 @@ const CLI::Validator kSomePath(
     },
     "", "PATH");
 
+// The words an option takes, each with the value it stands for.
+template <typename Value>
+using Words = std::vector<std::pair<std::string, Value>>;
+
+// An option that takes one of `words` and stores its value. A word not
+// listed is refused in the parser's usual words, before the transformer
+// (which would also take the values' own digits) sees it; the checks run
+// in the reverse order of their adding.
+template <typename Value>
+CLI::Option* TakingWords(CLI::Option* option, const Words<Value>& words) {
+  return option->transform(CLI::CheckedTransformer(words))->transform(CLI::IsMember(words));
+}
+
+const Words<OutputFormat> kFormatWords{
+    {"csv", OutputFormat::Csv}, {"json", OutputFormat::Json}, {"table", OutputFormat::Table}};
+const Words<CheckSet> kCheckWords{{std::string(CheckSetName(CheckSet::Dialogue)), CheckSet::Dialogue},
+                                  {std::string(CheckSetName(CheckSet::Model)), CheckSet::Model}};
+const Words<Track> kTrackWords{{std::string(TrackName(Track::Quarter)), Track::Quarter},
+                               {std::string(TrackName(Track::Eighth)), Track::Eighth},
+                               {std::string(TrackName(Track::Thousand)), Track::Thousand}};
+const Words<Units> kUnitsWords{{"imperial", Units::Imperial}, {"metric", Units::Metric}};
+const Words<plot::PictureFormat> kPictureWords{{"svg", plot::PictureFormat::Svg},
+                                               {"png", plot::PictureFormat::Png}};
+
 std::vector<std::string> PairOptionValues(const std::vector<std::string>& pairNames) {
   std::vector<std::string> values{"auto"};
   values.insert(values.end(), pairNames.begin(), pairNames.end());
@@ -134,10 +158,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
                              bool standardOutputIsTerminal) {
   Options options;
   options.jobs = defaultJobs;
-  std::string format;  // empty: as standard output calls for
-  std::string checks(CheckSetName(CheckSet::Dialogue));
   std::string delimiter = ",";
-  std::string plotFormat = "svg";
   std::string pair = "auto";
   std::vector<std::string> pairNames;
   for (const LogPair* candidate : AutoPairOrder())
@@ -157,15 +178,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
   app.add_option("-o,--output", options.output, "write the answer here, once complete")
       ->check(kSomePath)
       ->option_text("FILE");
-  app.add_option("--format", format, "default: table on a terminal, else csv")
-      ->check(CLI::IsMember({"csv", "json", "table"}))
+  CLI::Option* formatOption = TakingWords(
+      app.add_option("--format", options.format, "default: table on a terminal, else csv"),
+      kFormatWords);
+  formatOption
       ->option_text("csv|json|table");
   app.add_option("--pair", pair, "auto (default), or one of the pairs below")
       ->check(CLI::IsMember(PairOptionValues(pairNames)))
       ->option_text("PAIR");
-  app.add_option("--checks", checks, "which pairs are refused (default: dialogue)")
-      ->check(CLI::IsMember({std::string(CheckSetName(CheckSet::Dialogue)),
-                             std::string(CheckSetName(CheckSet::Model))}))
+  TakingWords(app.add_option("--checks", options.checks, "which pairs are refused (default: dialogue)"),
+              kCheckWords)
       ->option_text("dialogue|model");
   app.add_option("-d,--delimiter", delimiter, "field separator: , (default), ; or tab")
       ->check(
@@ -177,22 +199,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
           },
           "CHAR")
       ->option_text("CHAR");
-  std::string track(TrackName(Track::Quarter));
-  app.add_option("--track", track, "where bare ET and MPH are timed (default: quarter)")
-      ->check(CLI::IsMember({std::string(TrackName(Track::Quarter)),
-                             std::string(TrackName(Track::Eighth)),
-                             std::string(TrackName(Track::Thousand))}))
+  TakingWords(
+      app.add_option("--track", options.track, "where bare ET and MPH are timed (default: quarter)"),
+      kTrackWords)
       ->option_text("quarter|eighth|1000");
-  std::string units = "imperial";
-  app.add_option("--units", units, "the answer's speeds: mph (default) or km/h")
-      ->check(CLI::IsMember({"imperial", "metric"}))
+  TakingWords(app.add_option("--units", options.units, "the answer's speeds: mph (default) or km/h"),
+              kUnitsWords)
       ->option_text("imperial|metric");
   app.add_flag("-q,--quiet", options.quiet, "no account at the end, no progress meter");
   app.add_option("--plot", options.plotFolder, "draw rows as DIR/row-N.svg, errors as summary.svg")
       ->check(kSomePath)
       ->option_text("DIR");
-  app.add_option("--plot-format", plotFormat, "the pictures' format (default: svg)")
-      ->check(CLI::IsMember({"svg", "png"}))
+  TakingWords(app.add_option("--plot-format", options.plotFormat, "the pictures' format (default: svg)"),
+              kPictureWords)
       ->option_text("svg|png");
   app.add_option("-j,--jobs", options.jobs,
                  "worker threads (default: all " + std::to_string(defaultJobs) + " processors)")
@@ -224,22 +243,14 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, unsigned default
     result.err = process::ArgumentRefusal(FirstLeftOver(left));
     return result;
   }
-  options.track = track == TrackName(Track::Eighth)     ? Track::Eighth
-                  : track == TrackName(Track::Thousand) ? Track::Thousand
-                                                        : Track::Quarter;
-  options.units = units == "metric" ? Units::Metric : Units::Imperial;
   if (listColumns) {
     result.out = RecognisedColumnList(options.track);
     return result;
   }
-  if (format.empty())
-    format = standardOutputIsTerminal && IsStandardStream(options.output) ? "table" : "csv";
-  options.format = format == "json"    ? OutputFormat::Json
-                   : format == "table" ? OutputFormat::Table
-                                       : OutputFormat::Csv;
-  options.checks = checks == CheckSetName(CheckSet::Model) ? CheckSet::Model : CheckSet::Dialogue;
+  // Without --format, the answer is as standard output calls for.
+  if (formatOption->count() == 0 && standardOutputIsTerminal && IsStandardStream(options.output))
+    options.format = OutputFormat::Table;
   options.delimiter = *DelimiterNamed(delimiter);
-  options.plotFormat = plotFormat == "png" ? plot::PictureFormat::Png : plot::PictureFormat::Svg;
   options.pair = PairNamed(pair);  // null for "auto"
   result.options = options;
   return result;

@@ -7,10 +7,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/run_records.hpp"
+#include "process/failure.hpp"
 #include "process/messages.hpp"
 #include "process/visible_text.hpp"
 #include "slips/answer/answer_text.hpp"
@@ -51,10 +53,12 @@ struct OutputFailed : std::runtime_error {
   OutputFailed() : std::runtime_error("output failed") {}
 };
 
-// Thrown by the delivery of a row whose picture could not be written: the
-// run stops, and the output is not put in place.
+// Thrown by the delivery of a row whose picture could not be written, so
+// that the workers stop: the run fails, and the output is not put in place.
 struct PictureFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit PictureFailed(process::Failure why)
+      : std::runtime_error("picture failed"), failure(std::move(why)) {}
+  process::Failure failure;
 };
 
 // What each worker keeps from row to row.
@@ -67,7 +71,7 @@ struct RowWorker {
 struct RowAnswer {
   RowResult result;
   std::string text;
-  std::optional<std::string> pictureFailure;
+  std::optional<process::Failure> pictureFailure;
 };
 
 // The work on one row, done on whichever worker takes it: the row's cells
@@ -84,10 +88,12 @@ struct RowWork {
     RowAnswer answer;
     answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run, plan.checks);
     if (pictures && HasFigures(answer.result))
-      answer.pictureFailure = WritePicture(
-          *pictures, rowNumber,
-          PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
-    answer.text = RowText(plan, rowNumber, worker.cells, answer.result);
+      if (const process::Result<void> drawn = WritePicture(
+              *pictures, rowNumber,
+              PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
+          !drawn.ok())
+        answer.pictureFailure = drawn.failure();
+    answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
     return answer;
   }
 };
@@ -110,61 +116,50 @@ bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
   return false;
 }
 
-int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
-  const std::string inputName = NameInMessages(options.input, Stream::Input);
+using process::Failure;
+using process::Result;
+
+// The log read whole and indexed, or why it could not be.
+Result<LogText> ReadInput(const Options& options, const ProgramIo& io,
+                          const std::string& inputName) {
   std::variant<LogText, LogError> read = ReadLog(io.input, options.delimiter);
-  if (const auto* failure = std::get_if<LogError>(&read)) {
-    if (const std::optional<LayoutError> unread = HeaderNamingNoColumn(failure->header);
-        unread && !failure->header.empty()) {
-      messages.Tell(inputName + ":1: " + unread->message);
-      return kExitError;
-    }
-    const std::string at = failure->line ? ":" + std::to_string(*failure->line) : "";
-    messages.Tell(inputName + at + ": " + failure->message);
-    return kExitError;
-  }
-  LogText& log = std::get<LogText>(read);
-  // The header's cells move into the layout: a header of millions of
-  // columns is held once.
+  if (auto* log = std::get_if<LogText>(&read)) return std::move(*log);
+  const LogError& failure = std::get<LogError>(read);
+  if (const std::optional<LayoutError> unread = HeaderNamingNoColumn(failure.header);
+      unread && !failure.header.empty())
+    return Failure{unread->message, inputName, 1};
+  return Failure{failure.message, inputName, failure.line};
+}
+
+// The log's columns as its header names them. The header's cells move into
+// the layout: a header of millions of columns is held once.
+Result<LogLayout> LayoutOf(LogText& log, const Options& options, const std::string& inputName) {
   std::variant<LogLayout, LayoutError> matched =
       MatchHeader(std::move(log.index.header), options.pair, options.track);
-  if (const auto* unclear = std::get_if<LayoutError>(&matched)) {
-    messages.Tell(inputName + ":1: " + unclear->message);
-    return kExitError;
-  }
-  LogLayout& layout = std::get<LogLayout>(matched);
-  for (const std::string& warning : layout.warnings) messages.Tell(inputName + ":1: " + warning);
-  layout.decimalComma = options.delimiter != ',';
-  const bool answerInDecimalCommas = layout.decimalComma && WritesDecimalCommas(log, layout);
-  TableLayout table = LayTable(std::get<LogLayout>(matched), log.rows(), io.answerColumns);
-  LogPlan plan = PlanLog(std::move(layout), options, std::move(table));
-  plan.decimalComma = answerInDecimalCommas;
-  std::optional<PictureFiles> pictures;
-  if (!options.plotFolder.empty()) {
-    if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
-    if (PictureWorkersThatFit(options.jobs) == 0) {
-      messages.Tell("--plot: too few files may be open at once (ulimit -n) to draw the pictures");
-      return kExitError;
-    }
-    if (const std::optional<std::string> failed = MakePictureFolder(options.plotFolder)) {
-      messages.Tell(options.plotFolder + ": " + *failed);
-      return kExitError;
-    }
-    if (const std::optional<std::string> unready = io.painter->Ready()) {
-      messages.Tell(*unready);
-      return kExitError;
-    }
-    pictures = PictureFiles{options.plotFolder, options.plotFormat, io.painter};
-  }
+  if (const auto* unclear = std::get_if<LayoutError>(&matched))
+    return Failure{unclear->message, inputName, 1};
+  return std::move(std::get<LogLayout>(matched));
+}
 
-  const std::string outputName = NameInMessages(options.output, Stream::Output);
-  const std::unique_ptr<AnswerOutput> output = io.openOutput();
-  if (output->error()) {
-    messages.Tell(outputName + ": " + *output->error());
-    return kExitError;
-  }
-  output->Write(OutputPrologue(plan));
-  Summary summary;
+// Where the rows' pictures go, when they are asked for, made ready to be
+// drawn into.
+Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, const ProgramIo& io) {
+  if (options.plotFolder.empty()) return std::optional<PictureFiles>();
+  if (io.painter == nullptr) throw std::logic_error("pictures asked for, and no painter");
+  if (PictureWorkersThatFit(options.jobs) == 0)
+    return Failure{"--plot: too few files may be open at once (ulimit -n) to draw the pictures"};
+  if (const Result<void> made = MakePictureFolder(options.plotFolder); !made.ok())
+    return made.failure();
+  if (const std::optional<std::string> unready = io.painter->Ready()) return Failure{*unready};
+  return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
+}
+
+// Every row answered and written, in order, with its picture when pictures
+// are asked for, and the summary picture after them. A failure of the
+// output is left for the output to tell.
+Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogText& log,
+                        const LogPlan& plan, const std::optional<PictureFiles>& pictures,
+                        AnswerOutput& output, Summary& summary, const std::string& inputName) {
   LogErrors logErrors{log.rows(), {}};  // for the summary picture
   const bool meterShown =
       io.standardErrorIsTerminal && !io.answerOnStandardErrorsTerminal && !options.quiet;
@@ -172,8 +167,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   // Each row written as soon as it and all before it are answered.
   const auto write = [&](std::size_t index, RowAnswer& answer) {
     if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
-    output->Write(answer.text);
-    if (output->error()) throw OutputFailed();
+    output.Write(answer.text);
+    if (output.error()) throw OutputFailed();
     AddToSummary(summary, answer.result);
     if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
@@ -183,28 +178,56 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
     RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
   } catch (const OutputFailed&) {
-    // Told below, with the output's own reason.
+    // Told by the caller, with the output's own reason.
   } catch (const PictureFailed& failure) {
     meter.Finish();
-    messages.Tell(failure.what());
-    return kExitError;  // the output is never put in place
+    return failure.failure;
   }
   meter.Finish();
-  if (pictures && !output->error())
+  if (pictures && !output.error())
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
-      if (const std::optional<std::string> failed = WriteSummaryPicture(*pictures, *picture)) {
-        messages.Tell(*failed);
-        return kExitError;  // the output is never put in place
-      }
-  if (io.summaryPicture && !output->error())
+      if (const Result<void> drawn = WriteSummaryPicture(*pictures, *picture); !drawn.ok())
+        return drawn.failure();
+  if (io.summaryPicture && !output.error())
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
       io.summaryPicture(*picture);
-  output->Write(OutputEpilogue(plan, log.rows()));
+  return {};
+}
+
+int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
+  const auto told = [&](const Failure& failure) {
+    messages.Tell(process::FailureText(failure));
+    return kExitError;
+  };
+  const std::string inputName = NameInMessages(options.input, Stream::Input);
+  Result<LogText> log = ReadInput(options, io, inputName);
+  if (!log.ok()) return told(log.failure());
+  Result<LogLayout> layout = LayoutOf(*log, options, inputName);
+  if (!layout.ok()) return told(layout.failure());
+  for (const std::string& warning : layout->warnings) messages.Tell(inputName + ":1: " + warning);
+  layout->decimalComma = options.delimiter != ',';
+  const bool answerInDecimalCommas = layout->decimalComma && WritesDecimalCommas(*log, *layout);
+  TableLayout table = LayTable(*layout, log->rows(), io.answerColumns);
+  const LogPlan plan =
+      PlanLog(std::move(*layout), options, answerInDecimalCommas, std::move(table));
+  Result<std::optional<PictureFiles>> pictures = PicturesAskedFor(options, io);
+  if (!pictures.ok()) return told(pictures.failure());
+
+  const std::string outputName = NameInMessages(options.output, Stream::Output);
+  const std::unique_ptr<AnswerOutput> output = io.openOutput();
+  if (output->error()) return told({*output->error(), outputName});
+  output->Write(plan.answer->Prologue());
+  Summary summary;
+  // On a failure of a picture, the output is never put in place.
+  if (const Result<void> answered =
+          AnswerRows(options, io, *log, plan, *pictures, *output, summary, inputName);
+      !answered.ok())
+    return told(answered.failure());
+  output->Write(plan.answer->Epilogue(log->rows()));
   if (!output->Commit()) {
     // Whoever read the answer has all they wanted of it, as `head` has.
     if (output->readerGone()) return kExitAnswered;
-    messages.Tell(outputName + ": " + output->error().value_or("cannot be written"));
-    return kExitError;
+    return told({output->error().value_or("cannot be written"), outputName});
   }
   if (!options.quiet)
     for (const std::string& line : SummaryLines(summary, options.units)) messages.Tell(line);

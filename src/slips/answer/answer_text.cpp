@@ -1,66 +1,117 @@
 #include "slips/answer/answer_text.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "slips/answer/csv_output.hpp"
 #include "slips/answer/json_output.hpp"
 #include "slips/answer/output_fields.hpp"
 
 namespace sprintova::slips {
 
-LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table) {
+namespace {
+
+class CsvAnswer final : public AnswerFormat {
+ public:
+  CsvAnswer(const LogLayout& layout, const Options& options, bool decimalComma,
+            std::vector<std::size_t> errorColumns)
+      : AnswerFormat(options.units),
+        layout_(layout),
+        delimiter_(options.delimiter),
+        decimalComma_(decimalComma),
+        errorColumns_(std::move(errorColumns)),
+        addedNames_(AddedColumnNames(layout.header, errorColumns_, options.units)) {}
+
+  std::string Prologue() const override {
+    std::string header;
+    AppendCsvHeader(header, layout_, addedNames_, delimiter_);
+    return header;
+  }
+
+ private:
+  void AppendRow(std::string& out, std::size_t, std::span<const std::string> cells,
+                 const RowResult& row) const override {
+    AppendCsvRow(out, cells, row, errorColumns_, delimiter_, decimalComma_);
+  }
+
+  LogLayout layout_;
+  char delimiter_;  // the log's, and the answer's
+  bool decimalComma_;
+  std::vector<std::size_t> errorColumns_;
+  std::vector<std::string> addedNames_;
+};
+
+class JsonAnswer final : public AnswerFormat {
+ public:
+  JsonAnswer(const LogLayout& layout, Units units)
+      : AnswerFormat(units), layout_(layout), keys_(JsonInputKeys(layout)) {}
+
+  std::string Prologue() const override { return std::string(JsonPrologue()); }
+  std::string Epilogue(std::size_t rows) const override { return std::string(JsonEpilogue(rows)); }
+
+ private:
+  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+                 const RowResult& row) const override {
+    AppendJsonRow(out, rowNumber, layout_, keys_, cells, row, units());
+  }
+
+  LogLayout layout_;
+  std::vector<std::string> keys_;  // for the "input" objects
+};
+
+class TableAnswer final : public AnswerFormat {
+ public:
+  TableAnswer(TableLayout table, Units units, bool decimalComma)
+      : AnswerFormat(units), table_(std::move(table)), decimalComma_(decimalComma) {
+    table_.units = units;
+  }
+
+  std::string Prologue() const override {
+    std::string header;
+    AppendTableHeader(header, table_);
+    return header;
+  }
+
+ private:
+  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+                 const RowResult& row) const override {
+    AppendTableRow(out, table_, rowNumber, cells, row, decimalComma_);
+  }
+
+  TableLayout table_;
+  bool decimalComma_;
+};
+
+}  // namespace
+
+std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string> cells,
+                              const RowResult& answered) const {
+  std::string text;
+  AppendRow(text, rowNumber, cells, InUnits(answered, units_));
+  return text;
+}
+
+std::string AnswerFormat::Epilogue(std::size_t) const { return {}; }
+
+LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, TableLayout table) {
   LogPlan plan;
   plan.layout = std::move(layout);
   plan.fixedPair = options.pair;
   plan.checks = options.checks;
-  plan.format = options.format;
-  plan.delimiter = options.delimiter;
-  plan.units = options.units;
   plan.layout.decimalComma = options.delimiter != ',';
-  plan.errorColumns = ErrorColumns(plan.layout, plan.fixedPair);
-  if (plan.format == OutputFormat::Json) plan.jsonKeys = JsonInputKeys(plan.layout);
-  if (plan.format == OutputFormat::Csv)
-    plan.csvAddedNames = AddedColumnNames(plan.layout.header, plan.errorColumns, plan.units);
-  plan.table = table;
-  plan.table.units = options.units;
+  switch (options.format) {
+    case OutputFormat::Csv:
+      plan.answer = std::make_unique<CsvAnswer>(plan.layout, options, decimalComma,
+                                                ErrorColumns(plan.layout, plan.fixedPair));
+      break;
+    case OutputFormat::Json:
+      plan.answer = std::make_unique<JsonAnswer>(plan.layout, options.units);
+      break;
+    case OutputFormat::Table:
+      plan.answer = std::make_unique<TableAnswer>(std::move(table), options.units, decimalComma);
+      break;
+  }
   return plan;
-}
-
-std::string OutputPrologue(const LogPlan& plan) {
-  std::string header;
-  switch (plan.format) {
-    case OutputFormat::Csv:
-      AppendCsvHeader(header, plan.layout, plan.csvAddedNames, plan.delimiter);
-      break;
-    case OutputFormat::Json:
-      header = JsonPrologue();
-      break;
-    case OutputFormat::Table:
-      AppendTableHeader(header, plan.table);
-      break;
-  }
-  return header;
-}
-
-std::string OutputEpilogue(const LogPlan& plan, std::size_t rows) {
-  if (plan.format == OutputFormat::Json) return std::string(JsonEpilogue(rows));
-  return {};
-}
-
-std::string RowText(const LogPlan& plan, std::size_t rowNumber, std::span<const std::string> cells,
-                    const RowResult& answered) {
-  const RowResult row = InUnits(answered, plan.units);
-  std::string text;
-  switch (plan.format) {
-    case OutputFormat::Csv:
-      AppendCsvRow(text, cells, row, plan.errorColumns, plan.delimiter, plan.decimalComma);
-      break;
-    case OutputFormat::Json:
-      AppendJsonRow(text, rowNumber, plan.layout, plan.jsonKeys, cells, row, plan.units);
-      break;
-    case OutputFormat::Table:
-      AppendTableRow(text, plan.table, rowNumber, cells, row, plan.decimalComma);
-      break;
-  }
-  return text;
 }
 
 }  // namespace sprintova::slips

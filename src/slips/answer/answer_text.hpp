@@ -1,12 +1,12 @@
 #pragma once
-// The answer's text in the format asked for: what every row of one log
-// shares, what the output holds before the first row and after the last,
-// and each row's own text, made on whichever worker answers it.
+// The answer's text in the format asked for, chosen once per log: what the
+// output holds before the first row and after the last, and each row's own
+// text, made on whichever worker answers it.
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "engine/timing_pairs.hpp"
 #include "slips/answer/table_output.hpp"
@@ -16,28 +16,41 @@
 
 namespace sprintova::slips {
 
+// One format of the answer. Row is called from every worker at once, so
+// the formats hold nothing that changes after they are made.
+class AnswerFormat {
+ public:
+  explicit AnswerFormat(Units units) : units_(units) {}
+  virtual ~AnswerFormat() = default;
+
+  virtual std::string Prologue() const = 0;
+  // The text of row `rowNumber` (from 1) with its input `cells` and answer,
+  // in the answer's units.
+  std::string Row(std::size_t rowNumber, std::span<const std::string> cells,
+                  const RowResult& answered) const;
+  // What follows the last of `rows`.
+  virtual std::string Epilogue(std::size_t rows) const;
+
+ protected:
+  Units units() const { return units_; }
+
+ private:
+  virtual void AppendRow(std::string& out, std::size_t rowNumber,
+                         std::span<const std::string> cells, const RowResult& row) const = 0;
+
+  Units units_;
+};
+
+// What every row of one log shares.
 struct LogPlan {
   LogLayout layout;
   const LogPair* fixedPair = nullptr;  // null: --pair auto
   CheckSet checks = CheckSet::Dialogue;
-  OutputFormat format = OutputFormat::Csv;
-  char delimiter = ',';                    // the log's, and the CSV answer's
-  bool decimalComma = false;               // the answer's numbers as the log's: "0,512"
-  Units units = Units::Imperial;           // the answer's speeds
-  std::vector<std::size_t> errorColumns;   // for the CSV header and rows
-  std::vector<std::string> csvAddedNames;  // for the CSV header
-  std::vector<std::string> jsonKeys;       // for the JSON "input" objects
-  TableLayout table;                       // for the table
+  std::unique_ptr<const AnswerFormat> answer;
 };
 
-LogPlan PlanLog(LogLayout layout, const Options& options, TableLayout table = {});
-
-// What the output holds before the first row, and after the last of `rows`.
-std::string OutputPrologue(const LogPlan& plan);
-std::string OutputEpilogue(const LogPlan& plan, std::size_t rows);
-
-// The text of row `rowNumber` (from 1) with its input `cells` and answer.
-std::string RowText(const LogPlan& plan, std::size_t rowNumber, std::span<const std::string> cells,
-                    const RowResult& row);
+// `decimalComma`: the answer's numbers as the log's, "0,512".
+LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma,
+                TableLayout table = {});
 
 }  // namespace sprintova::slips

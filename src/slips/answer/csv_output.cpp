@@ -76,7 +76,7 @@ void AppendCsvRow(std::string& out, std::span<const std::string> cells, const Ro
   AppendSeparated(out, StatusText(row.status), delimiter);
   AppendSeparated(out, row.note, delimiter);
   for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
-    AppendNumberField(out, row.written.test(k), row.estimates.*engine::kEstimateFields[k].field,
+    AppendNumberField(out, row.calculation.written.test(k), row.calculation.estimates.*engine::kEstimateFields[k].field,
                       delimiter, decimalComma);
   AppendNumberField(out, row.ratio.has_value(), row.ratio.value_or(0), delimiter, decimalComma);
   AppendNumberField(out, row.fitMiss.has_value(), row.fitMiss.value_or(0), delimiter,

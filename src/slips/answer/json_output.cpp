@@ -75,8 +75,8 @@ void AppendEstimates(std::string& out, const RowResult& row, Units units) {
   ObjectWriter estimates(out);
   const std::vector<std::string>& names = EstimateColumnNames(units);
   for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
-    if (row.written.test(k))
-      estimates.Number(names[k], row.estimates.*engine::kEstimateFields[k].field);
+    if (row.calculation.written.test(k))
+      estimates.Number(names[k], row.calculation.estimates.*engine::kEstimateFields[k].field);
   if (row.ratio) estimates.Number(names.back(), *row.ratio);
 }
 

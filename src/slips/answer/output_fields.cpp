@@ -66,7 +66,7 @@ RowResult InUnits(RowResult row, Units units) {
   if (units == Units::Imperial) return row;
   for (std::size_t k = 0; k < engine::kEstimateCount; ++k)
     if (IsSpeedEstimate(k)) {
-      float& figure = row.estimates.*engine::kEstimateFields[k].field;
+      float& figure = row.calculation.estimates.*engine::kEstimateFields[k].field;
       figure = KmhOfMph(figure);
     }
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {

@@ -28,7 +28,7 @@ std::string_view UnitName(Measure measure, Units units) {
 void AddToSummary(Summary& summary, const RowResult& row) {
   ++summary.rows;
   ++summary.byStatus[static_cast<std::size_t>(row.status)];
-  if (row.atGridEdge) ++summary.atGridEdge;
+  if (row.calculation.fitAtGridEdge) ++summary.atGridEdge;
   if (!ErrorsCounted(row)) return;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {
     if (!row.errors[i]) continue;

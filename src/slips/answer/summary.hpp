@@ -31,7 +31,7 @@ struct Summary {
 
 // Whether a row's errors go into the means of the account and onto the
 // picture of the log's errors: not those of a fit at the grid's edge.
-inline bool ErrorsCounted(const RowResult& row) { return !row.atGridEdge; }
+inline bool ErrorsCounted(const RowResult& row) { return !row.calculation.fitAtGridEdge; }
 
 // Rows are added in input order, so the sums come out the same for any
 // number of workers.

@@ -245,8 +245,8 @@ void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t row
     const RecognisedColumn& column = kRecognisedColumns[i];
     const std::size_t decimals = Decimals(column.measure);
     const auto estimate = EstimateOf(column);
-    if (row.written.test(engine::EstimateIndex(estimate)))
-      estimates[i] = Rounded(row.estimates.*estimate, decimals, false);
+    if (row.calculation.written.test(engine::EstimateIndex(estimate)))
+      estimates[i] = Rounded(row.calculation.estimates.*estimate, decimals, false);
     if (row.readings[i].kind == CellReading::Kind::Number) {
       measured[i] = Rounded(row.readings[i].value, decimals, false);
       anyMeasured = true;

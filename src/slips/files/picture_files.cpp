@@ -46,17 +46,17 @@ using PictureDrawing = std::function<std::optional<std::string>(const plot::Byte
 
 // Writes the picture that `draw` makes into the file at `path`, as
 // WritePicture tells.
-std::optional<std::string> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
+process::Result<void> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
   OutputFile file(path, Placement::Picture);
-  if (file.error()) return path + ": " + *file.error();
+  if (file.error()) return process::Failure{*file.error(), path};
   const plot::ByteSink sink = [&](std::string_view bytes) {
     file.Write(bytes);
     return !file.error();
   };
   const std::optional<std::string> drawingFailure = draw(sink);
   // The system's reason, which the drawing never sees, first.
-  if (!drawingFailure && file.Commit()) return std::nullopt;
-  return path + ": " + file.error().value_or(drawingFailure.value_or("cannot be written"));
+  if (!drawingFailure && file.Commit()) return {};
+  return process::Failure{file.error().value_or(drawingFailure.value_or("cannot be written")), path};
 }
 
 }  // namespace
@@ -80,30 +80,30 @@ unsigned PictureWorkersThatFit(unsigned jobs) {
   return static_cast<unsigned>(std::min<std::size_t>(free / kPerWorker, jobs));
 }
 
-std::optional<std::string> MakePictureFolder(const std::string& folder) {
+process::Result<void> MakePictureFolder(const std::string& folder) {
   if (const std::optional<fs::path> link = DanglingLinkOn(folder)) {
     std::error_code failed;
     const std::string target = fs::read_symlink(*link, failed).string();
     const std::string what =
         *link == fs::path(folder) ? "a symbolic link" : link->string() + " is a symbolic link";
-    return what + " to " + target + ", which is not there";
+    return process::Failure{what + " to " + target + ", which is not there", folder};
   }
   std::error_code failed;
   fs::create_directories(folder, failed);
-  if (failed) return failed.message();
-  if (!fs::is_directory(folder)) return "not a folder";
-  return std::nullopt;
+  if (failed) return process::Failure{failed.message(), folder};
+  if (!fs::is_directory(folder)) return process::Failure{"not a folder", folder};
+  return {};
 }
 
-std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
-                                        const plot::RunPicture& picture) {
+process::Result<void> WritePicture(const PictureFiles& files, std::size_t rowNumber,
+                                   const plot::RunPicture& picture) {
   return WritePictureFile(PicturePath(files, rowNumber), [&](const plot::ByteSink& sink) {
     return files.painter->PaintRun(picture, files.format, sink);
   });
 }
 
-std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
-                                               const plot::SummaryPicture& picture) {
+process::Result<void> WriteSummaryPicture(const PictureFiles& files,
+                                          const plot::SummaryPicture& picture) {
   return WritePictureFile(SummaryPicturePath(files), [&](const plot::ByteSink& sink) {
     return files.painter->PaintSummary(picture, files.format, sink);
   });

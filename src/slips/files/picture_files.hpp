@@ -13,6 +13,7 @@
 #include <string>
 
 #include "plot/painter.hpp"
+#include "process/failure.hpp"
 #include "plot/run_picture.hpp"
 #include "plot/summary_picture.hpp"
 
@@ -24,9 +25,9 @@ struct PictureFiles {
   const plot::Painter* painter = nullptr;
 };
 
-// Makes the folder, and its parents, where they are not there yet. Nullopt
-// once it stands, else why not ("Not a directory").
-std::optional<std::string> MakePictureFolder(const std::string& folder);
+// Makes the folder, and its parents, where they are not there yet; fails
+// naming the folder and why not ("Not a directory").
+process::Result<void> MakePictureFolder(const std::string& folder);
 
 // How many of `jobs` workers may each have a picture's file open at once
 // (2 descriptors: the file and its folder) within the process's limit on
@@ -36,14 +37,14 @@ std::optional<std::string> MakePictureFolder(const std::string& folder);
 // draw in a fallback font.
 unsigned PictureWorkersThatFit(unsigned jobs);
 
-// Draws the picture of row `rowNumber` into its file. Nullopt once the file
-// is in place, else a message naming the file and what went wrong: the
-// system's reason where a write failed.
-std::optional<std::string> WritePicture(const PictureFiles& files, std::size_t rowNumber,
-                                        const plot::RunPicture& picture);
+// Draws the picture of row `rowNumber` into its file, in place once done;
+// fails naming the file and what went wrong: the system's reason where a
+// write failed.
+process::Result<void> WritePicture(const PictureFiles& files, std::size_t rowNumber,
+                                   const plot::RunPicture& picture);
 
 // Draws the picture of the whole log into its file, as WritePicture does.
-std::optional<std::string> WriteSummaryPicture(const PictureFiles& files,
-                                               const plot::SummaryPicture& picture);
+process::Result<void> WriteSummaryPicture(const PictureFiles& files,
+                                          const plot::SummaryPicture& picture);
 
 }  // namespace sprintova::slips

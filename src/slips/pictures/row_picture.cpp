@@ -93,13 +93,13 @@ plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::stri
   }
 
   for (const engine::DistanceMark& mark : engine::kDistanceMarks) {
-    if (!row.written.test(engine::EstimateIndex(mark.time))) continue;
+    if (!row.calculation.written.test(engine::EstimateIndex(mark.time))) continue;
     // Where a slip gives a trap speed, the mark shows the estimate of it,
     // which a measured trap speed is held against.
-    const bool trap = mark.trap != nullptr && row.written.test(engine::EstimateIndex(mark.trap));
-    picture.marks.push_back({mark.name, Widened(row.estimates.*mark.time),
+    const bool trap = mark.trap != nullptr && row.calculation.written.test(engine::EstimateIndex(mark.trap));
+    picture.marks.push_back({mark.name, Widened(row.calculation.estimates.*mark.time),
                              static_cast<double>(mark.feet),
-                             Widened(row.estimates.*(trap ? mark.trap : mark.speed))});
+                             Widened(row.calculation.estimates.*(trap ? mark.trap : mark.speed))});
   }
 
   for (std::size_t c = 0; c < kRecognisedCount; ++c) {

@@ -115,10 +115,9 @@ PairAttempt TryPair(const LogPair& pair, const std::array<float, 2>& figures, Ch
     if (std::optional<PairAttempt> outside =
             OutsideWindow(*pair.times, TimesOf(*pair.times, figures)))
       return *outside;
-  const engine::Calculation calculation = Calculated(pair, figures, checks, run);
-  if (!calculation.usable) return Unusable(pair, figures);
-  PairAttempt estimated{true, "", calculation};
-  if (!calculation.fitAtGridEdge) return estimated;
+  PairAttempt estimated{true, "", Calculated(pair, figures, checks, run)};
+  if (!estimated.calculation.usable) return Unusable(pair, figures);
+  if (!estimated.calculation.fitAtGridEdge) return estimated;
   constexpr std::string_view kOutsideTheModel =
       "the times call for a run outside the model's range";
   if (checks == CheckSet::Model) return Refused(Check::GridEdge, kOutsideTheModel);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/input_parse.hpp"
@@ -90,24 +91,21 @@ std::string MissingNote(const LogLayout& layout, std::span<const LogPair* const>
 }
 
 void FillEstimates(const LogLayout& layout, RowResult& row, const LogPair& pair,
-                   const PairAttempt& attempt) {
-  const engine::Calculation& calculation = attempt.calculation;
+                   PairAttempt attempt) {
   row.status = RowStatus::Estimated;
   row.pair = &pair;
-  row.atGridEdge = calculation.fitAtGridEdge;
   if (!attempt.note.empty()) Join("; ", row.note, PairName(pair) + ": " + attempt.note);
-  row.estimates = calculation.estimates;
-  row.written = calculation.written;
+  row.calculation = std::move(attempt.calculation);
   const auto reached = [&](float engine::RunEstimates::*field) {
-    return row.written.test(engine::EstimateIndex(field));
+    return row.calculation.written.test(engine::EstimateIndex(field));
   };
   if (reached(&engine::RunEstimates::calcTime660) && reached(&engine::RunEstimates::calcTime1320))
-    row.ratio = engine::EstimatedRatio(row.estimates);
+    row.ratio = engine::EstimatedRatio(row.calculation.estimates);
   const auto minus = [&](std::size_t i) -> std::optional<float> {
     const auto estimate = EstimateOf(kRecognisedColumns[i]);
     if (!reached(estimate)) return std::nullopt;
     const float difference =
-        engine::Store(engine::Ext(row.estimates.*estimate) - engine::Ext(row.readings[i].value));
+        engine::Store(engine::Ext(row.calculation.estimates.*estimate) - engine::Ext(row.readings[i].value));
     if (!std::isfinite(difference)) return std::nullopt;
     return difference;
   };
@@ -167,10 +165,10 @@ RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cell
   for (const LogPair* pair : candidates) {
     if (!HasBothFigures(*pair, row)) continue;
     const std::array<std::size_t, 2> columns = ColumnsOfPair(*pair);
-    const PairAttempt attempt = TryPair(
+    PairAttempt attempt = TryPair(
         *pair, {row.readings[columns[0]].value, row.readings[columns[1]].value}, checks, run);
     if (attempt.estimated) {
-      FillEstimates(layout, row, *pair, attempt);
+      FillEstimates(layout, row, *pair, std::move(attempt));
       return row;
     }
     if (row.pair == nullptr) row.pair = pair;

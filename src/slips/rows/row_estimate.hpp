@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/input_parse.hpp"
+#include "engine/calculation.hpp"
 #include "engine/run_records.hpp"
 #include "engine/run_state.hpp"
 #include "engine/timing_pairs.hpp"
@@ -41,13 +42,11 @@ struct RowResult {
   // for a row that got no pair.
   const LogPair* pair = nullptr;
   std::string note;
-  // Estimated from a fit at the edge of the exponent grid, which the note
-  // tells (pair_checks.hpp).
-  bool atGridEdge = false;
   std::array<CellReading, kRecognisedCount> readings{};
-  // Figures of an estimated row; only those in `written` were reached.
-  engine::RunEstimates estimates{};
-  engine::EstimateSet written;
+  // The calculation of an estimated row, kept whole: only the figures in
+  // its `written` were reached, and a fit at the edge of the exponent grid
+  // is told by the note (pair_checks.hpp).
+  engine::Calculation calculation{};
   std::optional<float> ratio;  // 1/4 to 1/8 mile time, when the run reached both
   // Estimate minus measured value, by recognised column: for every measured
   // value but the pair's two, where the value can be a measurement and the
@@ -62,7 +61,7 @@ struct RowResult {
 // An estimated row whose run reached at least one mark: there are figures
 // to show and a run to draw. A 1/4 mile in an hour reaches none.
 inline bool HasFigures(const RowResult& row) {
-  return row.status == RowStatus::Estimated && row.written.any();
+  return row.status == RowStatus::Estimated && row.calculation.written.any();
 }
 
 // `cells` holds one cell per header column. With `fixedPair` null, the pairs

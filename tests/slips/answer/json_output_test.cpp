@@ -113,7 +113,7 @@ TEST_F(JsonOutput, EachRowIsOneObjectOfFixedShape) {
 TEST_F(JsonOutput, NumbersAreWrittenAsInTheCsv) {
   Document({"60ft", "1320ft"}, {{"1.50", "10.00"}});
   const RowResult& row = results[0];
-  const std::string trap = "\"est_1320ft_trap\":" + NumberText(row.estimates.trapMph1320) + ",";
+  const std::string trap = "\"est_1320ft_trap\":" + NumberText(row.calculation.estimates.trapMph1320) + ",";
   EXPECT_NE(text.find(trap), std::string::npos) << text;
   EXPECT_NE(text.find("\"est_1320ft\":10,"), std::string::npos) << text;
 }

@@ -36,7 +36,7 @@ TEST(Summary, CountsEveryAnswerAndAveragesEachErrorColumn) {
 TEST(Summary, CountsFitsAtTheGridsEdgeAndLeavesTheirErrorsOutOfTheMeans) {
   Summary summary;
   RowResult edge = Row(RowStatus::Estimated, 178.5f);
-  edge.atGridEdge = true;
+  edge.calculation.fitAtGridEdge = true;
   for (const RowResult& row : {Row(RowStatus::Estimated, 0.25f), edge, edge})
     AddToSummary(summary, row);
   EXPECT_EQ(SummaryLines(summary),

@@ -181,7 +181,7 @@ TEST_F(Table, AFigureTheRunNeverReachesIsBlankAndANoteFollowsTheFigures) {
                 slow.note + "\n");
   // A 1/4 mile in 65,535 s passes no mark: the note stands in the figures' place.
   const RowResult crawl = Row({"1.5", "65535"}, "60-1320");
-  ASSERT_TRUE(crawl.written.none());
+  ASSERT_TRUE(crawl.calculation.written.none());
   std::string none;
   AppendTableRow(none, table, 1, Cells{"1.5", "65535"}, crawl);
   EXPECT_EQ(none, "  1 60-1320      estimated " + crawl.note + "\n");

@@ -75,9 +75,9 @@ TEST_F(WorkedExamplePicture, MarksStandAtTheirEstimatedTimesDistancesAndSpeeds) 
   for (std::size_t m = 0; m < picture.marks.size(); ++m) {
     const engine::DistanceMark& mark = engine::kDistanceMarks[m];
     EXPECT_EQ(picture.marks[m].name, mark.name);
-    EXPECT_EQ(picture.marks[m].time, row.estimates.*mark.time) << mark.name;
+    EXPECT_EQ(picture.marks[m].time, row.calculation.estimates.*mark.time) << mark.name;
     EXPECT_EQ(picture.marks[m].feet, mark.feet) << mark.name;
-    EXPECT_EQ(picture.marks[m].mph, row.estimates.*(mark.trap ? mark.trap : mark.speed))
+    EXPECT_EQ(picture.marks[m].mph, row.calculation.estimates.*(mark.trap ? mark.trap : mark.speed))
         << mark.name;
   }
 }
@@ -98,7 +98,7 @@ TEST_F(WorkedExamplePicture, EnteredAndMeasuredValuesWhereTheyBelongWithTheirErr
   EXPECT_EQ(picture.measuredDistance[0].value, 660.0);
   EXPECT_EQ(picture.measuredDistance[0].error, row.errors[eighth]);
   ASSERT_EQ(picture.measuredSpeed.size(), 1u);  // the trap, where the run passes 1/4 mile
-  EXPECT_EQ(picture.measuredSpeed[0].time, row.estimates.calcTime1320);
+  EXPECT_EQ(picture.measuredSpeed[0].time, row.calculation.estimates.calcTime1320);
   EXPECT_EQ(picture.measuredSpeed[0].value, 137.0);
   EXPECT_EQ(picture.measuredSpeed[0].error, row.errors[trap]);
 }
@@ -132,7 +132,7 @@ TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
   EXPECT_EQ(count(page.distance, SymbolKind::EnteredPoint, 10.0, 1320), 1);
   EXPECT_EQ(count(page.distance, SymbolKind::Measured, 6.5, 660), 1);
   EXPECT_EQ(
-      count(page.speed, SymbolKind::Measured, static_cast<double>(row.estimates.calcTime1320), 137),
+      count(page.speed, SymbolKind::Measured, static_cast<double>(row.calculation.estimates.calcTime1320), 137),
       1);
   // The axes run from 0 up, so a later time lies to the right and a greater
   // distance higher on the page.
@@ -152,7 +152,7 @@ TEST_F(WorkedExamplePicture, LabelsSayTheLogsTimesTheEstimatesAndTheMisses) {
   EXPECT_TRUE(has("1/4 mile 10.00 s"));
   EXPECT_FALSE(has("1/4 mile 10.000 s"));
   char text[64];
-  std::snprintf(text, sizeof text, "330 ft %.3f s", static_cast<double>(row.estimates.calcTime330));
+  std::snprintf(text, sizeof text, "330 ft %.3f s", static_cast<double>(row.calculation.estimates.calcTime330));
   EXPECT_TRUE(has(text));
   for (const PassedMark& mark : picture.marks) {
     std::snprintf(text, sizeof text, "%.1f mph", mark.mph);

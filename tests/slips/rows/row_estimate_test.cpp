@@ -267,7 +267,7 @@ TEST_F(RowEstimate, StatusPairAndNote) {
     EXPECT_EQ(row.pair != nullptr ? PairName(*row.pair) : "", c.pairUsed);
     EXPECT_EQ(row.note, c.note);
     if (row.status != RowStatus::Estimated) {
-      EXPECT_TRUE(row.written.none());
+      EXPECT_TRUE(row.calculation.written.none());
       EXPECT_FALSE(row.ratio);
       for (const auto& error : row.errors) EXPECT_FALSE(error);
     }
@@ -289,7 +289,7 @@ TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButThePairsTwo) {
   const RowResult row = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"});
   ASSERT_EQ(row.status, RowStatus::Estimated);
   ASSERT_EQ(PairName(*row.pair), "660-1320");
-  const auto& e = row.estimates;
+  const auto& e = row.calculation.estimates;
   // The 1/8 mile time is the pair's nearer: what the fit leaves there is
   // its miss, no error.
   const std::array<std::optional<float>, kRecognisedCount> expected = {
@@ -302,10 +302,10 @@ TEST_F(RowEstimate, ErrorsAreEstimateMinusMeasuredForEveryValueButThePairsTwo) {
   // A time and trap: the miss is the trap speed's, in mph.
   const RowResult trap = Estimate({"2.0", "5.5", "8.5", "11.0", "13.2", "80", "104"}, "1320-1320mph");
   ASSERT_EQ(trap.status, RowStatus::Estimated);
-  EXPECT_EQ(trap.fitMiss, trap.estimates.trapMph1320 - 104.0f);
+  EXPECT_EQ(trap.fitMiss, trap.calculation.estimates.trapMph1320 - 104.0f);
   EXPECT_FALSE(trap.errors[4]);
   EXPECT_FALSE(trap.errors[6]);
-  EXPECT_EQ(trap.errors[2], trap.estimates.calcTime660 - 8.5f);
+  EXPECT_EQ(trap.errors[2], trap.calculation.estimates.calcTime660 - 8.5f);
 }
 
 TEST_F(RowEstimate, AValueThatCannotBeAMeasurementGetsNoError) {
@@ -360,7 +360,7 @@ TEST_F(RowEstimate, SaysWhetherTheFitEndedAtAnEdgeOfItsGrid) {
     SCOPED_TRACE(c.what);
     const RowResult row = Estimate(c.cells, c.pair);
     ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
-    EXPECT_EQ(row.atGridEdge, c.atEdge);
+    EXPECT_EQ(row.calculation.fitAtGridEdge, c.atEdge);
     EXPECT_EQ(row.note.find("grid edge") != std::string::npos, c.atEdge) << row.note;
     const RowResult model = Estimate(c.cells, c.pair, CheckSet::Model);
     EXPECT_EQ(model.status, c.atModelEdge ? RowStatus::Refused : RowStatus::Estimated);
@@ -379,10 +379,10 @@ TEST_F(RowEstimate, TheModelsGridFitsStreetCarsThatTheDialoguesLeavesAtItsEdge) 
                            {"2.072", "", "10.0", "", "", "", ""}};
   for (const Cells& cells : kStreet) {
     SCOPED_TRACE(cells[0] + std::string(" ") + cells[2]);
-    EXPECT_TRUE(Estimate(cells, "60-660").atGridEdge);
+    EXPECT_TRUE(Estimate(cells, "60-660").calculation.fitAtGridEdge);
     const RowResult row = Estimate(cells, "60-660", CheckSet::Model);
     ASSERT_EQ(row.status, RowStatus::Estimated) << row.note;
-    EXPECT_FALSE(row.atGridEdge);
+    EXPECT_FALSE(row.calculation.fitAtGridEdge);
     ASSERT_TRUE(row.fitMiss);
     EXPECT_LE(std::fabs(*row.fitMiss), 0.002f);
   }
@@ -392,9 +392,9 @@ TEST_F(RowEstimate, AMarkTheRunNeverReachesHasNoFigureAndNoError) {
   // A 1/4 mile in 250 s: the 200 s of the stepped run end before the mark.
   const RowResult row = Estimate({"2.9", "", "", "", "250", "", "20"}, "60-1320");
   ASSERT_EQ(row.status, RowStatus::Estimated);
-  EXPECT_FALSE(row.written.test(engine::EstimateIndex(&engine::RunEstimates::calcTime1320)));
-  EXPECT_FALSE(row.written.test(engine::EstimateIndex(&engine::RunEstimates::trapMph1320)));
-  EXPECT_TRUE(row.written.test(engine::EstimateIndex(&engine::RunEstimates::calcTime60)));
+  EXPECT_FALSE(row.calculation.written.test(engine::EstimateIndex(&engine::RunEstimates::calcTime1320)));
+  EXPECT_FALSE(row.calculation.written.test(engine::EstimateIndex(&engine::RunEstimates::trapMph1320)));
+  EXPECT_TRUE(row.calculation.written.test(engine::EstimateIndex(&engine::RunEstimates::calcTime60)));
   EXPECT_FALSE(row.ratio);
   EXPECT_FALSE(row.errors[6]);
 }
@@ -404,10 +404,10 @@ TEST_F(RowEstimate, NothingOfAnEarlierRowShowsInTheNext) {
   const RowResult fresh = Estimate(slow);
   Estimate({"1.1", "", "", "", "7.5", "", ""});  // reaches every mark
   const RowResult after = Estimate(slow);
-  EXPECT_EQ(after.written, fresh.written);
+  EXPECT_EQ(after.calculation.written, fresh.calculation.written);
   for (const engine::EstimateField& field : engine::kEstimateFields)
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(after.estimates.*field.field),
-              std::bit_cast<std::uint32_t>(fresh.estimates.*field.field))
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(after.calculation.estimates.*field.field),
+              std::bit_cast<std::uint32_t>(fresh.calculation.estimates.*field.field))
         << field.key;
 }
 
