@@ -55,7 +55,8 @@
 // 26 terms): within 3 u. An entry's error is the previous one's times at
 // most 1.0002 (fine) or 1.011 (coarse), plus 3 x 1.011 + 1 u or 3 x 2 + 1 u:
 // the fine table is within 260 u < 2^9 u, the coarse one within 630 u <
-// 2^10 u. Their product is within 2^10 x 1.011 + 2^9 x 2 + 1 < 2060 u, and
+// 2^10 u. Their product is within 2^10 x 1.011 + 2^9 x 2 + 1 < 2060 u (the
+// fast path keeps the 4,096 products in one table, the same bits), and
 // with 2^r, within 2060 x 1.0002 + 7 < 2^12 u. An error d in f moves 2^f (< 2)
 // by at most 2 x ln 2 x d (1 + 2^-100) < 1.4 d. So the computed 2^f - 1 is
 // within E = 2^12 + 2 E_t units of the true one.
@@ -171,6 +172,24 @@ const Tables<N>& TablesOf() {
   return tables;
 }
 
+// The fast path's 2^(j/4096) - 1 for every j below 4096, each entry the
+// coarse and fine entries' product as the two-table method forms it, so
+// that a power costs one product fewer and gives the same bits (64 kB).
+using WholeTable = std::array<Fraction<2>, 4096>;
+
+WholeTable MakeWholeTable() {
+  const Tables<2>& tables = TablesOf<2>();
+  WholeTable whole;
+  for (std::size_t j = 0; j < whole.size(); ++j)
+    whole[j] = OnePlusProduct(tables.coarse[j >> 6], tables.fine[j & 63]);
+  return whole;
+}
+
+const WholeTable& WholeTableOf() {
+  static const WholeTable whole = MakeWholeTable();
+  return whole;
+}
+
 // A finite single other than 0 as (1 + fraction / 2^23) 2^exponent.
 struct Unpacked {
   std::uint32_t fraction;  // 23 bits
@@ -281,15 +300,16 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   const std::uint64_t error = kExpError + 2 * tError;
 
   const Tables<N>& tables = TablesOf<N>();
-  const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
-  const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
   const Fraction<N> r = BitsFrom(f, 12);
-  Fraction<N> twoToR;
-  if constexpr (N == 2)
-    twoToR = FastTwoToTheMinusOne(tables, r);
-  else
-    twoToR = TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp);
-  const Fraction<N> power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
+  Fraction<N> power;
+  if constexpr (N == 2) {
+    power = OnePlusProduct(WholeTableOf()[f.words[0] >> 52], FastTwoToTheMinusOne(tables, r));
+  } else {
+    const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
+    const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
+    const Fraction<N> twoToR = TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp);
+    power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
+  }
 
   // Keep 63 fraction bits, fewer for a subnormal result.
   const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
