@@ -240,10 +240,58 @@ Logarithm<N> Log2(float base) {
 
 Extended Infinity() { return Ext(std::numeric_limits<float>::infinity()); }
 
-// The power from the base's logarithm; nothing when the rounding test
+// What the exponential gives: a value as significand x 2^exponent, 0, an
+// infinity, or nothing when the rounding test cannot decide. It stays in
+// whole numbers until the end, since an extended value put together in
+// memory costs a stalled load on its way to the register.
+struct Rounded {
+  enum class Kind { kUndecided, kZero, kInfinity, kValue } kind = Kind::kUndecided;
+  std::uint64_t significand = 0;
+  int exponent = 0;
+};
+
+constexpr Rounded kUndecided{Rounded::Kind::kUndecided};
+constexpr Rounded kZero{Rounded::Kind::kZero};
+constexpr Rounded kInfinite{Rounded::Kind::kInfinity};
+
+// 2^e for e from kLeastScale up, which covers every power that the engine
+// makes.
+constexpr int kLeastScale = -192;
+using ScaleTable = std::array<Extended, 256>;
+
+ScaleTable MakeScales() {
+  ScaleTable scales{};
+  for (std::size_t i = 0; i < scales.size(); ++i)
+    scales[i] = ExtendedOf(1, kLeastScale + static_cast<int>(i));
+  return scales;
+}
+
+// A significand below 2^64 is exact in the format, and so is its product
+// with a power of two whose result is normal.
+Extended ExtendedOfRounded(const Rounded& rounded) {
+  switch (rounded.kind) {
+    case Rounded::Kind::kZero:
+      return 0;
+    case Rounded::Kind::kInfinity:
+      return Infinity();
+    default:
+      break;
+  }
+  static const ScaleTable scales = MakeScales();
+  const int index = rounded.exponent - kLeastScale;
+  if (index >= 0 && index < static_cast<int>(scales.size()))
+    return Extended(rounded.significand) * scales[static_cast<std::size_t>(index)];
+  return ExtendedOf(rounded.significand, rounded.exponent);
+}
+
+Rounded ValueOf(std::uint64_t significand, long exponent) {
+  return {Rounded::Kind::kValue, significand, static_cast<int>(exponent)};
+}
+
+// The power from the base's logarithm; undecided when the rounding test
 // cannot decide at this width and `decide` is false.
 template <std::size_t N>
-std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
+Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
   const auto bits = std::bit_cast<std::uint32_t>(exponent);
   const bool negative = log.negative != ((bits >> 31) != 0);
   const Unpacked y = Unpack(exponent);
@@ -256,7 +304,7 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   t.whole += ySignificand * log.whole;
   constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 15;
   if (yShift >= 0) {
-    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? Extended(0) : Infinity();
+    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? kZero : kInfinite;
     for (int i = 0; i < yShift; ++i) {
       t.whole = t.whole << 1 | t.fraction.words[0] >> 63;
       t.fraction = t.fraction + t.fraction;
@@ -274,7 +322,7 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
       }
       left -= step;
     }
-    if (t.whole >= kTooLarge) return negative ? Extended(0) : Infinity();
+    if (t.whole >= kTooLarge) return negative ? kZero : kInfinite;
   }
 
   // t = n + f.
@@ -288,8 +336,8 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
     }
   }
   constexpr long kMaxTop = 16383, kLeastUlp = -16382 - 63;
-  if (n > kMaxTop) return Infinity();
-  if (n < kLeastUlp) return Extended(0);
+  if (n > kMaxTop) return kInfinite;
+  if (n < kLeastUlp) return kZero;
 
   // E_t and E, in units of the last word (see above).
   constexpr std::uint64_t kLogError = 1u << 10, kExpError = N == 2 ? 1u << 19 : 1u << 12;
@@ -315,15 +363,15 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
   const Fraction<N> rest = BitsFrom(power, kept);
   const Fraction<N> half = Bit<N>(kept);
-  if (!decide && Within(rest, half, error)) return std::nullopt;
+  if (!decide && Within(rest, half, error)) return kUndecided;
   const std::uint64_t top = kept == 0 ? 0 : power.words[0] >> (64 - kept);
   if (half < rest) {
     // Rounding up with every kept bit set carries to 2^(n+1).
     if (top == (std::uint64_t{1} << kept) - 1)
-      return n + 1 > kMaxTop ? Infinity() : ExtendedOf(1, static_cast<int>(n + 1));
-    return ExtendedOf((std::uint64_t{1} << kept | top) + 1, static_cast<int>(n - kept));
+      return n + 1 > kMaxTop ? kInfinite : ValueOf(1, n + 1);
+    return ValueOf((std::uint64_t{1} << kept | top) + 1, n - kept);
   }
-  return ExtendedOf(std::uint64_t{1} << kept | top, static_cast<int>(n - kept));
+  return ValueOf(std::uint64_t{1} << kept | top, n - kept);
 }
 
 // The whole square root of `value`, if it has one.
@@ -439,12 +487,13 @@ std::optional<Extended> KnownPower(float x, float exponent) {
 [[gnu::noinline]] Extended HardPower(float x, float exponent) {
   if (exponent > 0)
     if (const std::optional<Extended> power = ExactPower(x, exponent)) return *power;
-  return *PowerOfLog(Log2<4>(x), exponent, true);
+  return ExtendedOfRounded(PowerOfLog(Log2<4>(x), exponent, true));
 }
 
 Extended PowerOfBase(const PowerBase& base, float exponent) {
   const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
-  if (const std::optional<Extended> power = PowerOfLog(log, exponent, false)) return *power;
+  const Rounded power = PowerOfLog(log, exponent, false);
+  if (power.kind != Rounded::Kind::kUndecided) return ExtendedOfRounded(power);
   return HardPower(base.base, exponent);
 }
 
