@@ -167,7 +167,7 @@ Tables<N> MakeTables() {
 }
 
 template <std::size_t N>
-const Tables<N>& TablesOf() {
+[[gnu::always_inline]] inline const Tables<N>& TablesOf() {
   static const Tables<N> tables = MakeTables<N>();
   return tables;
 }
@@ -470,8 +470,17 @@ PowerBase BaseOf(float base) {
 
 namespace {
 
-// The powers whose value is known without a logarithm.
-std::optional<Extended> KnownPower(float x, float exponent) {
+// Whether the power needs a logarithm: the complement of KnownPower's cases,
+// tested first in as few comparisons as they take.
+bool NeedsLogarithm(float x, float exponent) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  return x > 0 && x < kInfinity && x != 1 && exponent != 0 && exponent != 1 &&
+         exponent > -kInfinity && exponent < kInfinity;
+}
+
+// The powers whose value is known without a logarithm; out of line, since
+// the engine seldom asks for one.
+[[gnu::noinline]] std::optional<Extended> KnownPower(float x, float exponent) {
   if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
   if (std::isnan(x) || std::isnan(exponent) || x < 0)
     return Ext(std::numeric_limits<float>::quiet_NaN());
@@ -500,13 +509,13 @@ Extended PowerOfBase(const PowerBase& base, float exponent) {
 }  // namespace
 
 Extended Power(const PowerBase& base, float exponent) {
-  if (const std::optional<Extended> power = KnownPower(base.base, exponent)) return *power;
-  return PowerOfBase(base, exponent);
+  if (NeedsLogarithm(base.base, exponent)) return PowerOfBase(base, exponent);
+  return *KnownPower(base.base, exponent);
 }
 
 Extended Power(float base, float exponent) {
-  if (const std::optional<Extended> power = KnownPower(base, exponent)) return *power;
-  return PowerOfBase(BaseOf(base), exponent);
+  if (NeedsLogarithm(base, exponent)) return PowerOfBase(BaseOf(base), exponent);
+  return *KnownPower(base, exponent);
 }
 
 }  // namespace sprintova::engine
