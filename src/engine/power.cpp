@@ -55,7 +55,8 @@
 // 26 terms): within 3 u. An entry's error is the previous one's times at
 // most 1.0002 (fine) or 1.011 (coarse), plus 3 x 1.011 + 1 u or 3 x 2 + 1 u:
 // the fine table is within 260 u < 2^9 u, the coarse one within 630 u <
-// 2^10 u. Their product is within 2^10 x 1.011 + 2^9 x 2 + 1 < 2060 u, and
+// 2^10 u. Their product is within 2^10 x 1.011 + 2^9 x 2 + 1 < 2060 u (the
+// fast path keeps the 4,096 products in one table, the same bits), and
 // with 2^r, within 2060 x 1.0002 + 7 < 2^12 u. An error d in f moves 2^f (< 2)
 // by at most 2 x ln 2 x d (1 + 2^-100) < 1.4 d. So the computed 2^f - 1 is
 // within E = 2^12 + 2 E_t units of the true one.
@@ -166,9 +167,27 @@ Tables<N> MakeTables() {
 }
 
 template <std::size_t N>
-const Tables<N>& TablesOf() {
+[[gnu::always_inline]] inline const Tables<N>& TablesOf() {
   static const Tables<N> tables = MakeTables<N>();
   return tables;
+}
+
+// The fast path's 2^(j/4096) - 1 for every j below 4096, each entry the
+// coarse and fine entries' product as the two-table method forms it, so
+// that a power costs one product fewer and gives the same bits (64 kB).
+using WholeTable = std::array<Fraction<2>, 4096>;
+
+WholeTable MakeWholeTable() {
+  const Tables<2>& tables = TablesOf<2>();
+  WholeTable whole;
+  for (std::size_t j = 0; j < whole.size(); ++j)
+    whole[j] = OnePlusProduct(tables.coarse[j >> 6], tables.fine[j & 63]);
+  return whole;
+}
+
+const WholeTable& WholeTableOf() {
+  static const WholeTable whole = MakeWholeTable();
+  return whole;
 }
 
 // A finite single other than 0 as (1 + fraction / 2^23) 2^exponent.
@@ -221,10 +240,58 @@ Logarithm<N> Log2(float base) {
 
 Extended Infinity() { return Ext(std::numeric_limits<float>::infinity()); }
 
-// The power from the base's logarithm; nothing when the rounding test
+// What the exponential gives: a value as significand x 2^exponent, 0, an
+// infinity, or nothing when the rounding test cannot decide. It stays in
+// whole numbers until the end, since an extended value put together in
+// memory costs a stalled load on its way to the register.
+struct Rounded {
+  enum class Kind { kUndecided, kZero, kInfinity, kValue } kind = Kind::kUndecided;
+  std::uint64_t significand = 0;
+  int exponent = 0;
+};
+
+constexpr Rounded kUndecided{Rounded::Kind::kUndecided};
+constexpr Rounded kZero{Rounded::Kind::kZero};
+constexpr Rounded kInfinite{Rounded::Kind::kInfinity};
+
+// 2^e for e from kLeastScale up, which covers every power that the engine
+// makes.
+constexpr int kLeastScale = -192;
+using ScaleTable = std::array<Extended, 256>;
+
+ScaleTable MakeScales() {
+  ScaleTable scales{};
+  for (std::size_t i = 0; i < scales.size(); ++i)
+    scales[i] = ExtendedOf(1, kLeastScale + static_cast<int>(i));
+  return scales;
+}
+
+// A significand below 2^64 is exact in the format, and so is its product
+// with a power of two whose result is normal.
+Extended ExtendedOfRounded(const Rounded& rounded) {
+  switch (rounded.kind) {
+    case Rounded::Kind::kZero:
+      return 0;
+    case Rounded::Kind::kInfinity:
+      return Infinity();
+    default:
+      break;
+  }
+  static const ScaleTable scales = MakeScales();
+  const int index = rounded.exponent - kLeastScale;
+  if (index >= 0 && index < static_cast<int>(scales.size()))
+    return Extended(rounded.significand) * scales[static_cast<std::size_t>(index)];
+  return ExtendedOf(rounded.significand, rounded.exponent);
+}
+
+Rounded ValueOf(std::uint64_t significand, long exponent) {
+  return {Rounded::Kind::kValue, significand, static_cast<int>(exponent)};
+}
+
+// The power from the base's logarithm; undecided when the rounding test
 // cannot decide at this width and `decide` is false.
 template <std::size_t N>
-std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
+Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
   const auto bits = std::bit_cast<std::uint32_t>(exponent);
   const bool negative = log.negative != ((bits >> 31) != 0);
   const Unpacked y = Unpack(exponent);
@@ -237,7 +304,7 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   t.whole += ySignificand * log.whole;
   constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 15;
   if (yShift >= 0) {
-    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? Extended(0) : Infinity();
+    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? kZero : kInfinite;
     for (int i = 0; i < yShift; ++i) {
       t.whole = t.whole << 1 | t.fraction.words[0] >> 63;
       t.fraction = t.fraction + t.fraction;
@@ -255,7 +322,7 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
       }
       left -= step;
     }
-    if (t.whole >= kTooLarge) return negative ? Extended(0) : Infinity();
+    if (t.whole >= kTooLarge) return negative ? kZero : kInfinite;
   }
 
   // t = n + f.
@@ -269,8 +336,8 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
     }
   }
   constexpr long kMaxTop = 16383, kLeastUlp = -16382 - 63;
-  if (n > kMaxTop) return Infinity();
-  if (n < kLeastUlp) return Extended(0);
+  if (n > kMaxTop) return kInfinite;
+  if (n < kLeastUlp) return kZero;
 
   // E_t and E, in units of the last word (see above).
   constexpr std::uint64_t kLogError = 1u << 10, kExpError = N == 2 ? 1u << 19 : 1u << 12;
@@ -281,29 +348,30 @@ std::optional<Extended> PowerOfLog(const Logarithm<N>& log, float exponent, bool
   const std::uint64_t error = kExpError + 2 * tError;
 
   const Tables<N>& tables = TablesOf<N>();
-  const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
-  const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
   const Fraction<N> r = BitsFrom(f, 12);
-  Fraction<N> twoToR;
-  if constexpr (N == 2)
-    twoToR = FastTwoToTheMinusOne(tables, r);
-  else
-    twoToR = TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp);
-  const Fraction<N> power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
+  Fraction<N> power;
+  if constexpr (N == 2) {
+    power = OnePlusProduct(WholeTableOf()[f.words[0] >> 52], FastTwoToTheMinusOne(tables, r));
+  } else {
+    const auto j1 = static_cast<std::size_t>(f.words[0] >> 58);
+    const auto j2 = static_cast<std::size_t>((f.words[0] >> 52) & 63);
+    const Fraction<N> twoToR = TwoToTheMinusOne(tables, r, SeriesTerms<N>::kExp);
+    power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
+  }
 
   // Keep 63 fraction bits, fewer for a subnormal result.
   const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
   const Fraction<N> rest = BitsFrom(power, kept);
   const Fraction<N> half = Bit<N>(kept);
-  if (!decide && Within(rest, half, error)) return std::nullopt;
+  if (!decide && Within(rest, half, error)) return kUndecided;
   const std::uint64_t top = kept == 0 ? 0 : power.words[0] >> (64 - kept);
   if (half < rest) {
     // Rounding up with every kept bit set carries to 2^(n+1).
     if (top == (std::uint64_t{1} << kept) - 1)
-      return n + 1 > kMaxTop ? Infinity() : ExtendedOf(1, static_cast<int>(n + 1));
-    return ExtendedOf((std::uint64_t{1} << kept | top) + 1, static_cast<int>(n - kept));
+      return n + 1 > kMaxTop ? kInfinite : ValueOf(1, n + 1);
+    return ValueOf((std::uint64_t{1} << kept | top) + 1, n - kept);
   }
-  return ExtendedOf(std::uint64_t{1} << kept | top, static_cast<int>(n - kept));
+  return ValueOf(std::uint64_t{1} << kept | top, n - kept);
 }
 
 // The whole square root of `value`, if it has one.
@@ -402,8 +470,17 @@ PowerBase BaseOf(float base) {
 
 namespace {
 
-// The powers whose value is known without a logarithm.
-std::optional<Extended> KnownPower(float x, float exponent) {
+// Whether the power needs a logarithm: the complement of KnownPower's cases,
+// tested first in as few comparisons as they take.
+bool NeedsLogarithm(float x, float exponent) {
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  return x > 0 && x < kInfinity && x != 1 && exponent != 0 && exponent != 1 &&
+         exponent > -kInfinity && exponent < kInfinity;
+}
+
+// The powers whose value is known without a logarithm; out of line, since
+// the engine seldom asks for one.
+[[gnu::noinline]] std::optional<Extended> KnownPower(float x, float exponent) {
   if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
   if (std::isnan(x) || std::isnan(exponent) || x < 0)
     return Ext(std::numeric_limits<float>::quiet_NaN());
@@ -419,25 +496,26 @@ std::optional<Extended> KnownPower(float x, float exponent) {
 [[gnu::noinline]] Extended HardPower(float x, float exponent) {
   if (exponent > 0)
     if (const std::optional<Extended> power = ExactPower(x, exponent)) return *power;
-  return *PowerOfLog(Log2<4>(x), exponent, true);
+  return ExtendedOfRounded(PowerOfLog(Log2<4>(x), exponent, true));
 }
 
 Extended PowerOfBase(const PowerBase& base, float exponent) {
   const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
-  if (const std::optional<Extended> power = PowerOfLog(log, exponent, false)) return *power;
+  const Rounded power = PowerOfLog(log, exponent, false);
+  if (power.kind != Rounded::Kind::kUndecided) return ExtendedOfRounded(power);
   return HardPower(base.base, exponent);
 }
 
 }  // namespace
 
 Extended Power(const PowerBase& base, float exponent) {
-  if (const std::optional<Extended> power = KnownPower(base.base, exponent)) return *power;
-  return PowerOfBase(base, exponent);
+  if (NeedsLogarithm(base.base, exponent)) return PowerOfBase(base, exponent);
+  return *KnownPower(base.base, exponent);
 }
 
 Extended Power(float base, float exponent) {
-  if (const std::optional<Extended> power = KnownPower(base, exponent)) return *power;
-  return PowerOfBase(BaseOf(base), exponent);
+  if (NeedsLogarithm(base, exponent)) return PowerOfBase(BaseOf(base), exponent);
+  return *KnownPower(base, exponent);
 }
 
 }  // namespace sprintova::engine
