@@ -3,9 +3,12 @@
 // which and at what line; and a step's Result, its value or its Failure,
 // which the caller cannot drop unread. Exceptions only stop worker threads.
 
+#include <concepts>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -15,17 +18,34 @@ struct Failure {
   std::string message;
   std::optional<std::string> path = {};  // as messages name it: "(standard input)"
   std::optional<std::size_t> line = {};  // from 1, within `path`
+  // The system's errno where the failure is its reason, else 0: a caller
+  // tells a reader that has gone (EPIPE) from a fault.
+  int systemError = 0;
 };
+
+// The system's reason for `number` (an errno), as the C library words it.
+inline Failure SystemFailure(int number) { return {std::strerror(number), {}, {}, number}; }
+
+// Another type whose value becomes a T, as an owner of a derived class
+// becomes one of its base: a step may return it as its value.
+template <typename U, typename T>
+concept BecomesValueOf =
+    !std::same_as<std::remove_cvref_t<U>, T> && !std::same_as<std::remove_cvref_t<U>, Failure> &&
+    std::convertible_to<U, T>;
 
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : held_(std::move(value)) {}        // NOLINT: a step's value converts
+  Result(T value) : held_(std::move(value)) {}            // NOLINT: a step's value converts
   Result(Failure failure) : held_(std::move(failure)) {}  // NOLINT: and so does its failure
+  template <BecomesValueOf<T> U>
+  Result(U&& value) : held_(std::in_place_index<0>, std::forward<U>(value)) {}  // NOLINT
 
   bool ok() const { return held_.index() == 0; }
   T& operator*() { return std::get<0>(held_); }
+  const T& operator*() const { return std::get<0>(held_); }
   T* operator->() { return &std::get<0>(held_); }
+  const T* operator->() const { return &std::get<0>(held_); }
   const Failure& failure() const { return std::get<1>(held_); }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <optional>
@@ -50,7 +51,9 @@ class Messages {
 // Thrown by the delivery of a row once the output has failed, so that the
 // workers stop instead of answering rows that can no longer be written.
 struct OutputFailed : std::runtime_error {
-  OutputFailed() : std::runtime_error("output failed") {}
+  explicit OutputFailed(process::Failure why)
+      : std::runtime_error("output failed"), failure(std::move(why)) {}
+  process::Failure failure;
 };
 
 // Thrown by the delivery of a row whose picture could not be written, so
@@ -151,15 +154,25 @@ Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, con
   if (const Result<void> made = MakePictureFolder(options.plotFolder); !made.ok())
     return made.failure();
   if (const std::optional<std::string> unready = io.painter->Ready()) return Failure{*unready};
-  return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
+  return std::optional<PictureFiles>(
+      PictureFiles{options.plotFolder, options.plotFormat, io.painter});
+}
+
+// A failure of the answer's output, named as messages name the output.
+Failure OfOutput(Failure failure, const std::string& outputName) {
+  failure.path = outputName;
+  return failure;
 }
 
 // Every row answered and written, in order, with its picture when pictures
-// are asked for, and the summary picture after them. A failure of the
-// output is left for the output to tell.
+// are asked for, and the summary picture after them. `written`: how the
+// prologue's write went. Even where it failed, the workers start, and the
+// first row's delivery tells the failure, so the pictures of the rows
+// taken meanwhile are drawn as before.
 Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogText& log,
                         const LogPlan& plan, const std::optional<PictureFiles>& pictures,
-                        AnswerOutput& output, Summary& summary, const std::string& inputName) {
+                        AnswerOutput& output, Result<void> written, const std::string& outputName,
+                        Summary& summary, const std::string& inputName) {
   LogErrors logErrors{log.rows(), {}};  // for the summary picture
   const bool meterShown =
       io.standardErrorIsTerminal && !io.answerOnStandardErrorsTerminal && !options.quiet;
@@ -167,8 +180,8 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
   // Each row written as soon as it and all before it are answered.
   const auto write = [&](std::size_t index, RowAnswer& answer) {
     if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
-    output.Write(answer.text);
-    if (output.error()) throw OutputFailed();
+    if (written.ok()) written = output.Write(answer.text);
+    if (!written.ok()) throw OutputFailed(OfOutput(written.failure(), outputName));
     AddToSummary(summary, answer.result);
     if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
@@ -177,18 +190,20 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
   try {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
     RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
-  } catch (const OutputFailed&) {
-    // Told by the caller, with the output's own reason.
+  } catch (const OutputFailed& failure) {
+    meter.Finish();
+    return failure.failure;
   } catch (const PictureFailed& failure) {
     meter.Finish();
     return failure.failure;
   }
   meter.Finish();
-  if (pictures && !output.error())
+  if (!written.ok()) return OfOutput(written.failure(), outputName);  // a log of no rows
+  if (pictures)
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
       if (const Result<void> drawn = WriteSummaryPicture(*pictures, *picture); !drawn.ok())
         return drawn.failure();
-  if (io.summaryPicture && !output.error())
+  if (io.summaryPicture)
     if (const auto picture = SummaryPictureOf(logErrors, summary, inputName))
       io.summaryPicture(*picture);
   return {};
@@ -196,6 +211,8 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
 
 int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   const auto told = [&](const Failure& failure) {
+    // Whoever read the answer has all they wanted of it, as `head` has.
+    if (failure.systemError == EPIPE) return kExitAnswered;
     messages.Tell(process::FailureText(failure));
     return kExitError;
   };
@@ -214,21 +231,20 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   if (!pictures.ok()) return told(pictures.failure());
 
   const std::string outputName = NameInMessages(options.output, Stream::Output);
-  const std::unique_ptr<AnswerOutput> output = io.openOutput();
-  if (output->error()) return told({*output->error(), outputName});
-  output->Write(plan.answer->Prologue());
+  const Result<std::unique_ptr<AnswerOutput>> opened = io.openOutput();
+  if (!opened.ok()) return told(OfOutput(opened.failure(), outputName));
+  AnswerOutput& output = **opened;
   Summary summary;
   // On a failure of a picture, the output is never put in place.
   if (const Result<void> answered =
-          AnswerRows(options, io, *log, plan, *pictures, *output, summary, inputName);
+          AnswerRows(options, io, *log, plan, *pictures, output,
+                     output.Write(plan.answer->Prologue()), outputName, summary, inputName);
       !answered.ok())
     return told(answered.failure());
-  output->Write(plan.answer->Epilogue(log->rows()));
-  if (!output->Commit()) {
-    // Whoever read the answer has all they wanted of it, as `head` has.
-    if (output->readerGone()) return kExitAnswered;
-    return told({output->error().value_or("cannot be written"), outputName});
-  }
+  if (const Result<void> written = output.Write(plan.answer->Epilogue(log->rows())); !written.ok())
+    return told(OfOutput(written.failure(), outputName));
+  if (const Result<void> committed = output.Commit(); !committed.ok())
+    return told(OfOutput(committed.failure(), outputName));
   if (!options.quiet)
     for (const std::string& line : SummaryLines(summary, options.units)) messages.Tell(line);
   return RowsWith(summary, RowStatus::BadInput) > 0 ? kExitBadInput : kExitAnswered;
@@ -266,20 +282,20 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
       options,
       ProgramIo{
           .input = input,
-          .openOutput =
-              [&] {
-                return std::make_unique<OutputFile>(options.output, Placement::Answer,
-                                                    standardOutputClosed,
-                                                    IdentityOf(input.descriptor()));
-              },
+          .openOutput = [&]() -> Result<std::unique_ptr<AnswerOutput>> {
+            Result<std::unique_ptr<OutputFile>> file =
+                OutputFile::Open(options.output, Placement::Answer, standardOutputClosed,
+                                 IdentityOf(input.descriptor()));
+            if (!file.ok()) return file.failure();
+            return std::move(*file);
+          },
           .standardError =
               [](std::string_view text) {
                 std::fwrite(text.data(), 1, text.size(), stderr);
                 std::fflush(stderr);
               },
           .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
-          .answerOnStandardErrorsTerminal =
-              AnswerOnTerminal(options.output, STDERR_FILENO),
+          .answerOnStandardErrorsTerminal = AnswerOnTerminal(options.output, STDERR_FILENO),
           .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "plot/painter.hpp"
+#include "process/failure.hpp"
 #include "slips/answer/progress.hpp"
 #include "slips/files/output_file.hpp"
 #include "slips/log/log_input.hpp"
@@ -21,7 +22,7 @@ struct ProgramIo {
   ByteSource& input;  // the log's bytes
   // Opens where the answer goes: called once the log is read and found
   // sound, so that a log that is not leaves no file behind.
-  std::function<std::unique_ptr<AnswerOutput>()> openOutput;
+  std::function<process::Result<std::unique_ptr<AnswerOutput>>()> openOutput;
   // Takes text for standard error as it stands: the messages' lines, and
   // the progress meter with its carriage returns and erasures.
   std::function<void(std::string_view)> standardError;

@@ -16,25 +16,25 @@ class KeptAnswer final : public slips::AnswerOutput {
  public:
   KeptAnswer(SlipsRun& run, std::optional<std::size_t> writable) : run_(run), writable_(writable) {}
 
-  const std::optional<std::string>& error() const override { return error_; }
-  void Write(std::string_view text) override {
-    if (error_) return;
+  process::Result<void> Write(std::string_view text) override {
+    if (failure_) return *failure_;
     if (writable_ && run_.answer.size() + text.size() > *writable_) {
-      error_ = std::strerror(ENOSPC);
-      return;
+      failure_ = process::SystemFailure(ENOSPC);
+      return *failure_;
     }
     run_.answer += text;
+    return {};
   }
-  bool Commit() override {
-    if (error_) return false;
+  process::Result<void> Commit() override {
+    if (failure_) return *failure_;
     run_.committed = true;
-    return true;
+    return {};
   }
 
  private:
   SlipsRun& run_;
   std::optional<std::size_t> writable_;
-  std::optional<std::string> error_;
+  std::optional<process::Failure> failure_;
 };
 
 }  // namespace
@@ -57,21 +57,22 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
   TextSource input(log);
   slips::ProgressClock::time_point clock{};
   run.status = slips::RunSlips(
-      options,
-      slips::ProgramIo{
-          .input = input,
-          .openOutput = [&] { return std::make_unique<KeptAnswer>(run, world.writableBytes); },
-          .standardError = [&](std::string_view text) { run.messages += text; },
-          .standardErrorIsTerminal = world.standardErrorIsTerminal,
-          .answerOnStandardErrorsTerminal = world.answerOnStandardErrorsTerminal,
-          .meterTerminal = {[&] { return world.standardErrorColumns; },
-                            world.standardErrorTakesEscapes},
-          .answerColumns = world.answerColumns,
-          .now = [&] { return clock += world.tick; },
-          .painter = world.painter,
-          .summaryPicture = {},
-          .rowsAnswered = {},
-      });
+      options, slips::ProgramIo{
+                   .input = input,
+                   .openOutput = [&]() -> process::Result<std::unique_ptr<slips::AnswerOutput>> {
+                     return std::make_unique<KeptAnswer>(run, world.writableBytes);
+                   },
+                   .standardError = [&](std::string_view text) { run.messages += text; },
+                   .standardErrorIsTerminal = world.standardErrorIsTerminal,
+                   .answerOnStandardErrorsTerminal = world.answerOnStandardErrorsTerminal,
+                   .meterTerminal = {[&] { return world.standardErrorColumns; },
+                                     world.standardErrorTakesEscapes},
+                   .answerColumns = world.answerColumns,
+                   .now = [&] { return clock += world.tick; },
+                   .painter = world.painter,
+                   .summaryPicture = {},
+                   .rowsAnswered = {},
+               });
   return run;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,13 +52,14 @@ class TextSource final : public slips::ByteSource {
 class TextAnswer final : public slips::AnswerOutput {
  public:
   explicit TextAnswer(std::string& text) : text_(text) {}
-  const std::optional<std::string>& error() const override { return error_; }
-  void Write(std::string_view text) override { text_ += text; }
-  bool Commit() override { return true; }
+  process::Result<void> Write(std::string_view text) override {
+    text_ += text;
+    return {};
+  }
+  process::Result<void> Commit() override { return {}; }
 
  private:
   std::string& text_;
-  std::optional<std::string> error_;
 };
 
 // What the last call left for the page to read.
@@ -85,7 +87,9 @@ int RunLog(std::string_view log, const slips::Options& options, bool summaryPict
   const int status = slips::RunSlips(
       options, slips::ProgramIo{
                    .input = source,
-                   .openOutput = [] { return std::make_unique<TextAnswer>(parts[kAnswer]); },
+                   .openOutput = []() -> process::Result<std::unique_ptr<slips::AnswerOutput>> {
+                     return std::make_unique<TextAnswer>(parts[kAnswer]);
+                   },
                    .standardError = [](std::string_view text) { parts[kMessages] += text; },
                    .standardErrorIsTerminal = false,
                    .answerOnStandardErrorsTerminal = false,

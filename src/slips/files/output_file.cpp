@@ -49,21 +49,22 @@ std::string NameIn(const std::string& path) {
 
 // The name that the symbolic links at `path` lead to, followed as open()
 // follows them, or `path` itself where it is no link; the last name in the
-// chain need not exist. Nullopt, with errno set, on a failure or a loop.
-std::optional<std::string> FinalName(std::string path) {
+// chain need not exist.
+process::Result<std::string> FinalName(std::string path) {
   for (int followed = 0; followed <= kMostLinks; ++followed) {
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0)
-      return errno == ENOENT ? std::optional<std::string>(path) : std::nullopt;
+    if (lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return path;
+      return process::SystemFailure(errno);
+    }
     if (!S_ISLNK(info.st_mode)) return path;
     std::string target(PATH_MAX, '\0');
     const ssize_t length = readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) return std::nullopt;
+    if (length < 0) return process::SystemFailure(errno);
     target.resize(static_cast<std::size_t>(length));
     path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
   }
-  errno = ELOOP;
-  return std::nullopt;
+  return process::SystemFailure(ELOOP);
 }
 
 // Fills `letters` with letters and digits that differ from run to run.
@@ -92,10 +93,11 @@ void FillRandomly(std::span<char> letters) {
 // final name near that longest path still takes a temporary one. The end
 // signals are held meanwhile, and nothing is allocated, so that the
 // handler, which waits for a claimed file to be made, never waits for its
-// own thread or for a lock it interrupted. -1 with errno on failure, `name`
-// and `path` then empty.
-int MakeTemporary(int folderFd, const std::string& folder, mode_t mode, std::string& name,
-                  std::string& path, process::RemovedOnSignal& removal) {
+// own thread or for a lock it interrupted. Its descriptor; on a failure,
+// `name` and `path` are left empty.
+process::Result<int> MakeTemporary(int folderFd, const std::string& folder, mode_t mode,
+                                   std::string& name, std::string& path,
+                                   process::RemovedOnSignal& removal) {
   name = std::string(kTemporaryStart) + std::string(kTemporaryLetters, 'X') +
          std::string(kTemporaryEnd);
   path = folder + "/" + name;
@@ -105,41 +107,41 @@ int MakeTemporary(int folderFd, const std::string& folder, mode_t mode, std::str
                            kTemporaryLetters);
   };
   const std::span<char> letters = lettersOf(name), pathLetters = lettersOf(path);
-  const process::EndSignalsHeld held;
-  if (!removal.Claim()) {
-    name.clear();
-    path.clear();
-    errno = EINTR;
-    return -1;
-  }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    FillRandomly(letters);
-    std::copy(letters.begin(), letters.end(), pathLetters.begin());
-    const int fd = openat(folderFd, name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      removal.Hold(path.c_str());
-      return fd;
+  int failure = EINTR;  // an end signal claimed the removal first
+  {
+    const process::EndSignalsHeld held;
+    if (removal.Claim()) {
+      for (int attempt = 0; attempt < 100; ++attempt) {
+        FillRandomly(letters);
+        std::copy(letters.begin(), letters.end(), pathLetters.begin());
+        const int fd = openat(folderFd, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+          removal.Hold(path.c_str());
+          return fd;
+        }
+        if (errno != EEXIST) break;
+      }
+      failure = errno;
+      removal.Drop();
     }
-    if (errno != EEXIST) break;
   }
-  const int failure = errno;
-  removal.Drop();
   name.clear();
   path.clear();
-  errno = failure;
-  return -1;
+  return process::SystemFailure(failure);
 }
 
 // The owner and group of `old` where the process may give them (else the
 // group alone, where the process belongs to it), and its permissions: the
 // set-id bits only with the owner kept.
-bool KeepOwnerAndMode(int fd, const struct stat& old) {
+process::Result<void> KeepOwnerAndMode(int fd, const struct stat& old) {
   const bool ownerKept = fchown(fd, old.st_uid, old.st_gid) == 0;
   if (!ownerKept) {
     [[maybe_unused]] const int group = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
   }
-  return fchmod(fd, old.st_mode & (ownerKept ? 07777 : 0777)) == 0;
+  if (fchmod(fd, old.st_mode & (ownerKept ? 07777 : 0777)) != 0)
+    return process::SystemFailure(errno);
+  return {};
 }
 
 // The extended attributes of the file at `old` (its access lists and
@@ -197,8 +199,9 @@ bool IsRegular(int fd) {
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
-constexpr std::string_view kTheLogItself =
-    "is the log being read, which an answer written over it in place would lose";
+process::Failure TheLogItself() {
+  return {"is the log being read, which an answer written over it in place would lose"};
+}
 
 }  // namespace
 
@@ -208,24 +211,30 @@ std::optional<FileIdentity> IdentityOf(int fd) {
   return FileIdentity{info.st_dev, info.st_ino};
 }
 
-OutputFile::OutputFile(const std::string& path, Placement placement, bool standardOutputClosed,
-                       std::optional<FileIdentity> log)
-    : log_(log) {
-  buffer_.reserve(kBufferBytes);
-  if (placement == Placement::Picture)
-    OpenNew(path, false);
-  else
-    OpenAnswer(path, standardOutputClosed);
+process::Result<std::unique_ptr<OutputFile>> OutputFile::Open(const std::string& path,
+                                                              Placement placement,
+                                                              bool standardOutputClosed,
+                                                              std::optional<FileIdentity> log) {
+  std::unique_ptr<OutputFile> file(new OutputFile(log));
+  const process::Result<void> opened = placement == Placement::Picture
+                                           ? file->OpenNew(path, false)
+                                           : file->OpenAnswer(path, standardOutputClosed);
+  if (!opened.ok()) return opened.failure();  // what was made is undone as `file` goes
+  return file;
 }
 
-void OutputFile::OpenAnswer(const std::string& path, bool standardOutputClosed) {
+OutputFile::OutputFile(std::optional<FileIdentity> log) : log_(log) {
+  buffer_.reserve(kBufferBytes);
+}
+
+process::Result<void> OutputFile::OpenAnswer(const std::string& path, bool standardOutputClosed) {
   if (IsStandardStream(path)) {
-    if (standardOutputClosed) return Fail(EBADF);
+    if (standardOutputClosed) return process::SystemFailure(EBADF);
     return UseStandardOutput();
   }
   struct stat target {};
   const bool exists = stat(path.c_str(), &target) == 0;
-  if (!exists && errno != ENOENT) return Fail(errno);
+  if (!exists && errno != ENOENT) return process::SystemFailure(errno);
   if (exists) {
     struct stat out {};
     if (!standardOutputClosed && fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == target.st_dev &&
@@ -233,11 +242,12 @@ void OutputFile::OpenAnswer(const std::string& path, bool standardOutputClosed) 
       return UseStandardOutput();
     // As the shell's `>` does: a file the user may not write is not
     // replaced by one that they may, even in a folder they may write.
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return Fail(errno);
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+      return process::SystemFailure(errno);
     if (!S_ISREG(target.st_mode)) return OpenInPlace(path, false);
   }
-  const std::optional<std::string> final = FinalName(path);
-  if (!final) return Fail(errno);
+  const process::Result<std::string> final = FinalName(path);
+  if (!final.ok()) return final.failure();
   if (exists) {
     // A name the kernel resolves by itself, as /proc/self/fd/N does, has no
     // folder to make the new file in.
@@ -247,71 +257,73 @@ void OutputFile::OpenAnswer(const std::string& path, bool standardOutputClosed) 
       return OpenInPlace(path, true);
     if (target.st_nlink > 1) return OpenInPlace(*final, true);
   }
-  OpenNew(*final, true);
+  return OpenNew(*final, true);
 }
 
-void OutputFile::UseStandardOutput() {
+process::Result<void> OutputFile::UseStandardOutput() {
   fd_ = STDOUT_FILENO;
   struct stat info {};
-  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return;
+  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) return {};
   const int flags = fcntl(fd_, F_GETFL);
   const bool appending = flags >= 0 && (flags & O_APPEND) != 0;
-  if (!appending && log_ == FileIdentity{info.st_dev, info.st_ino})
-    return FailBecause(std::string(kTheLogItself));
+  if (!appending && log_ == FileIdentity{info.st_dev, info.st_ino}) return TheLogItself();
   // What a failed answer leaves: the file as long as it was, and whatever
   // it held beyond where the answer began. A file opened to append to is
   // written at its end, whatever the offset; one opened to read and write
   // (`1<>file`) is written over from the offset, and its bytes past what
   // the answer reached must not go with it.
   const off_t offset = appending ? info.st_size : lseek(fd_, 0, SEEK_CUR);
-  if (offset < 0) return;
+  if (offset < 0) return {};
   const off_t start = std::max(offset, info.st_size);
   cutBackTo_ = start;
   process::CutBackOnSignal(fd_, start);
+  return {};
 }
 
-void OutputFile::OpenInPlace(const std::string& path, bool truncate) {
+process::Result<void> OutputFile::OpenInPlace(const std::string& path, bool truncate) {
   fd_ = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) return Fail(errno);
+  if (fd_ < 0) return process::SystemFailure(errno);
   ownsFd_ = true;
-  if (log_ && log_ == IdentityOf(fd_)) return FailBecause(std::string(kTheLogItself));
+  if (log_ && log_ == IdentityOf(fd_)) return TheLogItself();
   if (truncate && IsRegular(fd_)) {
-    if (ftruncate(fd_, 0) != 0) return Fail(errno);
+    if (ftruncate(fd_, 0) != 0) return process::SystemFailure(errno);
     cutBackTo_ = 0;
     process::CutBackOnSignal(fd_, 0);
   }
+  return {};
 }
 
-void OutputFile::OpenNew(const std::string& finalPath, bool isAnswer) {
+process::Result<void> OutputFile::OpenNew(const std::string& finalPath, bool isAnswer) {
   struct stat old {};
   const bool replacing = isAnswer && lstat(finalPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
   const std::string folder = FolderOf(finalPath);
   folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd_ < 0) return Fail(errno);
+  if (folderFd_ < 0) return process::SystemFailure(errno);
   if (replacing && RenameRefused(folderFd_, old)) return OpenInPlace(finalPath, true);
   // A file to replace is made private at first, and given the old one's
   // permissions before a byte of the answer is in it.
-  const int fd = MakeTemporary(folderFd_, folder, replacing ? 0600 : 0666, temporaryName_,
-                               temporaryPath_, removal_);
-  if (fd < 0) {
-    const int failure = errno;
+  const process::Result<int> made = MakeTemporary(folderFd_, folder, replacing ? 0600 : 0666,
+                                                  temporaryName_, temporaryPath_, removal_);
+  if (!made.ok()) {
+    const int failure = made.failure().systemError;
     if (replacing && (failure == EACCES || failure == EPERM))
       return OpenInPlace(finalPath, true);  // a writable file in a folder that is not
-    return Fail(failure);
+    return made.failure();
   }
-  fd_ = fd;
+  fd_ = *made;
   ownsFd_ = true;
   finalPath_ = finalPath;
   finalName_ = NameIn(finalPath);
-  if (replacing && !KeepOwnerAndMode(fd_, old)) return Fail(errno);
+  if (replacing)
+    if (const process::Result<void> kept = KeepOwnerAndMode(fd_, old); !kept.ok()) return kept;
   if (replacing && !KeepExtendedAttributes(fd_, finalPath)) {
     // What the old file carries cannot all go onto a new one: the old
     // file is written itself.
     DropTemporary();
-    OpenInPlace(finalPath, true);
+    return OpenInPlace(finalPath, true);
   }
+  return {};
 }
-
 void OutputFile::DropTemporary() {
   close(fd_);
   fd_ = -1;
@@ -335,41 +347,40 @@ OutputFile::~OutputFile() {
   if (folderFd_ >= 0) close(folderFd_);
 }
 
-void OutputFile::Fail(int number) {
-  if (error_) return;
-  FailBecause(std::strerror(number));
-  readerGone_ = number == EPIPE;
+process::Result<void> OutputFile::Failed(process::Failure failure) {
+  if (!failure_) failure_ = std::move(failure);
+  return *failure_;
 }
 
-void OutputFile::FailBecause(std::string reason) {
-  if (!error_) error_ = std::move(reason);
-}
-
-void OutputFile::Write(std::string_view text) {
-  if (error_) return;
+process::Result<void> OutputFile::Write(std::string_view text) {
+  if (failure_) return *failure_;
   buffer_ += text;
-  if (buffer_.size() >= kBufferBytes) Flush();
+  if (buffer_.size() >= kBufferBytes) return Flush();
+  return {};
 }
 
-void OutputFile::Flush() {
-  if (!process::WriteAll(fd_, buffer_)) Fail(errno);
+process::Result<void> OutputFile::Flush() {
+  const bool written = process::WriteAll(fd_, buffer_);
+  const int failure = errno;
   buffer_.clear();
+  if (!written) return Failed(process::SystemFailure(failure));
+  return {};
 }
 
-bool OutputFile::Commit() {
-  if (!error_) Flush();
+process::Result<void> OutputFile::Commit() {
+  if (failure_) return *failure_;  // the destructor removes the temporary file, or cuts back
+  if (const process::Result<void> flushed = Flush(); !flushed.ok()) return flushed;
   const bool regular = !temporaryName_.empty() || cutBackTo_.has_value();
   // Some file systems cannot sync, and say so with EINVAL: nothing is lost.
-  if (!error_ && regular && fsync(fd_) != 0 && errno != EINVAL) Fail(errno);
-  if (!error_ && !temporaryName_.empty() &&
+  if (regular && fsync(fd_) != 0 && errno != EINVAL) return Failed(process::SystemFailure(errno));
+  if (!temporaryName_.empty() &&
       renameat(folderFd_, temporaryName_.c_str(), folderFd_, finalName_.c_str()) != 0)
-    Fail(errno);
-  if (error_) return false;  // the destructor removes the temporary file, or cuts back
+    return Failed(process::SystemFailure(errno));
   committed_ = true;
   removal_.Drop();
   if (cutBackTo_) process::NoCutBackOnSignal();
   if (!finalPath_.empty()) SyncFolder(FolderOf(finalPath_));
-  return true;
+  return {};
 }
 
 }  // namespace sprintova::slips

@@ -31,30 +31,28 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "process/end_registry.hpp"
+#include "process/failure.hpp"
 
 namespace sprintova::slips {
 
 // Where the answer goes, as the program sees it: text as the rows come,
-// then put in place once complete.
+// then put in place once complete. A failure is the system's reason, its
+// systemError EPIPE where the reader of a pipe has gone, as when the answer
+// goes to `head`: the end of the run, but no fault of its own. Once one
+// call has failed, every later one fails the same way.
 class AnswerOutput {
  public:
   virtual ~AnswerOutput() = default;
 
-  // The system's reason for the first failure, if any.
-  virtual const std::optional<std::string>& error() const = 0;
-  // Whether the failure is that the reader of a pipe has gone, as when the
-  // answer goes to `head`: the end of the run, but no fault of its own.
-  virtual bool readerGone() const { return false; }
-  // Takes `text`; does nothing after a failure.
-  virtual void Write(std::string_view text) = 0;
-  // Writes what is held and puts the answer in place. False on any
-  // failure, now or earlier.
-  virtual bool Commit() = 0;
+  virtual process::Result<void> Write(std::string_view text) = 0;
+  // Writes what is held and puts the answer in place.
+  virtual process::Result<void> Commit() = 0;
 };
 
 // A file as the system knows it, whatever names it has.
@@ -74,42 +72,42 @@ enum class Placement {
 
 class OutputFile final : public AnswerOutput {
  public:
-  // On failure, `error()` says why. `standardOutputClosed`: standard
-  // output was closed when the program started, and "-" cannot be written.
-  // `log`: the file the answer is made from, which is never written over
-  // in place, since a run that failed or was ended would lose it.
-  OutputFile(const std::string& path, Placement placement, bool standardOutputClosed = false,
-             std::optional<FileIdentity> log = std::nullopt);
+  // `standardOutputClosed`: standard output was closed when the program
+  // started, and "-" cannot be written. `log`: the file the answer is made
+  // from, which is never written over in place, since a run that failed or
+  // was ended would lose it. A failure leaves nothing behind.
+  static process::Result<std::unique_ptr<OutputFile>> Open(
+      const std::string& path, Placement placement, bool standardOutputClosed = false,
+      std::optional<FileIdentity> log = std::nullopt);
   // Unless committed: removes the temporary file, or cuts a regular file
   // written in place back.
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  const std::optional<std::string>& error() const override { return error_; }
-  bool readerGone() const override { return readerGone_; }
-
   // Buffers `text`; writes whenever the buffer fills.
-  void Write(std::string_view text) override;
+  process::Result<void> Write(std::string_view text) override;
   // Writes what is buffered, syncs a regular file and, for a new file,
   // puts it in place.
-  bool Commit() override;
+  process::Result<void> Commit() override;
 
   // Whether the answer is written in place (tests ask).
   bool inPlace() const { return temporaryName_.empty() && fd_ >= 0; }
 
  private:
-  void OpenAnswer(const std::string& path, bool standardOutputClosed);
+  explicit OutputFile(std::optional<FileIdentity> log);
+
+  process::Result<void> OpenAnswer(const std::string& path, bool standardOutputClosed);
   // The answer keeps the old file's permissions and owner, and is written
   // in place where the folder takes no new file; a picture does neither.
-  void OpenNew(const std::string& finalPath, bool isAnswer);
-  void OpenInPlace(const std::string& path, bool truncate);
-  void UseStandardOutput();
+  process::Result<void> OpenNew(const std::string& finalPath, bool isAnswer);
+  process::Result<void> OpenInPlace(const std::string& path, bool truncate);
+  process::Result<void> UseStandardOutput();
   // The new file given up, for the old one to be written in place.
   void DropTemporary();
-  void Flush();
-  void Fail(int number);
-  void FailBecause(std::string reason);
+  process::Result<void> Flush();
+  // Keeps the first failure, which every later call gives again.
+  process::Result<void> Failed(process::Failure failure);
 
   std::optional<FileIdentity> log_;
   int fd_ = -1;
@@ -121,8 +119,7 @@ class OutputFile final : public AnswerOutput {
   std::string temporaryPath_;       // the same, for the signal's handler
   std::optional<off_t> cutBackTo_;  // a regular file written in place
   std::string buffer_;
-  std::optional<std::string> error_;
-  bool readerGone_ = false;
+  std::optional<process::Failure> failure_;
   bool committed_ = false;
   process::RemovedOnSignal removal_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -47,16 +48,23 @@ using PictureDrawing = std::function<std::optional<std::string>(const plot::Byte
 // Writes the picture that `draw` makes into the file at `path`, as
 // WritePicture tells.
 process::Result<void> WritePictureFile(const std::string& path, const PictureDrawing& draw) {
-  OutputFile file(path, Placement::Picture);
-  if (file.error()) return process::Failure{*file.error(), path};
+  const auto named = [&](process::Failure failure) {
+    failure.path = path;
+    return failure;
+  };
+  process::Result<std::unique_ptr<OutputFile>> file = OutputFile::Open(path, Placement::Picture);
+  if (!file.ok()) return named(file.failure());
+  process::Result<void> written;  // the system's reason, which the drawing never sees, comes first
   const plot::ByteSink sink = [&](std::string_view bytes) {
-    file.Write(bytes);
-    return !file.error();
+    written = (*file)->Write(bytes);
+    return written.ok();
   };
   const std::optional<std::string> drawingFailure = draw(sink);
-  // The system's reason, which the drawing never sees, first.
-  if (!drawingFailure && file.Commit()) return {};
-  return process::Failure{file.error().value_or(drawingFailure.value_or("cannot be written")), path};
+  if (!written.ok()) return named(written.failure());
+  if (drawingFailure) return process::Failure{*drawingFailure, path};
+  if (const process::Result<void> committed = (*file)->Commit(); !committed.ok())
+    return named(committed.failure());
+  return {};
 }
 
 }  // namespace
@@ -74,7 +82,7 @@ unsigned PictureWorkersThatFit(unsigned jobs) {
   // Not even the listing could be opened: no descriptor is free.
   if (failed == std::errc::too_many_files_open) return 0;
   if (failed || open == 0) return jobs;  // no /proc to ask
-  --open;  // the listing's own
+  --open;                                // the listing's own
   const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
   const std::size_t free = allowed > open + kKept ? allowed - open - kKept : 0;
   return static_cast<unsigned>(std::min<std::size_t>(free / kPerWorker, jobs));

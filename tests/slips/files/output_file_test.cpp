@@ -1,18 +1,20 @@
 #include "slips/files/output_file.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
-
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -43,17 +45,32 @@ class OutputFileTest : public ::testing::Test {
   fs::path folder;
 };
 
+// The file opened at `path`, or null with the failure said.
+std::unique_ptr<OutputFile> Opened(const fs::path& path, Placement placement = Placement::Answer,
+                                   std::optional<FileIdentity> log = std::nullopt) {
+  process::Result<std::unique_ptr<OutputFile>> file =
+      OutputFile::Open(path.string(), placement, false, log);
+  if (file.ok()) return std::move(*file);
+  ADD_FAILURE() << path << ": " << file.failure().message;
+  return nullptr;
+}
+
+// The message of a failed step, "" for none: what a test compares.
+std::string FailureOf(const process::Result<void>& step) {
+  return step.ok() ? "" : step.failure().message;
+}
+
 TEST_F(OutputFileTest, TheFileAppearsOnlyWhenComplete) {
   const fs::path target = folder / "answer.csv";
   {
     std::ofstream(target) << "the old answer\n";
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_FALSE(out.error());
-    out.Write("a,b\n");
-    out.Write(std::string(200000, 'x'));  // more than the buffer holds
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FailureOf(out->Write("a,b\n")), "");
+    ASSERT_EQ(FailureOf(out->Write(std::string(200000, 'x'))), "");  // more than the buffer holds
     EXPECT_EQ(Contents(target), "the old answer\n");
     EXPECT_EQ(Entries(), 2u);  // the old file and the one being written
-    ASSERT_TRUE(out.Commit());
+    ASSERT_EQ(FailureOf(out->Commit()), "");
   }
   EXPECT_EQ(Contents(target), "a,b\n" + std::string(200000, 'x'));
   EXPECT_EQ(Entries(), 1u);
@@ -87,11 +104,15 @@ TEST_F(OutputFileTest, AWriteThatFailsIsNeverPutInPlace) {
   std::ofstream(target) << "the old answer\n";
   {
     const FileSizeLimit limit(1000);
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_FALSE(out.error());
-    out.Write(std::string(200000, 'x'));  // more than the buffer holds: written at once
-    EXPECT_FALSE(out.Commit());
-    EXPECT_EQ(out.error(), "File too large");
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    // More than the buffer holds: written at once, and failing.
+    EXPECT_EQ(FailureOf(out->Write(std::string(200000, 'x'))), "File too large");
+    // Nothing after a failure goes on as if it had not been.
+    EXPECT_EQ(FailureOf(out->Write("more\n")), "File too large");
+    const process::Result<void> committed = out->Commit();
+    EXPECT_EQ(FailureOf(committed), "File too large");
+    EXPECT_EQ(committed.failure().systemError, EFBIG);
   }
   EXPECT_EQ(Contents(target), "the old answer\n");
   EXPECT_EQ(Entries(), 1u);
@@ -101,8 +122,9 @@ TEST_F(OutputFileTest, AnAnswerNeverCommittedLeavesNothingBehind) {
   const fs::path target = folder / "answer.csv";
   std::ofstream(target) << "the old answer\n";
   {
-    OutputFile out(target.string(), Placement::Answer);
-    out.Write(std::string(200000, 'x'));
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FailureOf(out->Write(std::string(200000, 'x'))), "");
   }
   EXPECT_EQ(Contents(target), "the old answer\n");
   EXPECT_EQ(Entries(), 1u);
@@ -112,8 +134,9 @@ TEST_F(OutputFileTest, ANewFileGetsTheUsualPermissions) {
   const fs::path target = folder / "new.csv";
   const mode_t mask = umask(022);
   {
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_TRUE(out.Commit());
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FailureOf(out->Commit()), "");
   }
   umask(mask);
   struct stat info {};
@@ -175,11 +198,11 @@ TEST_F(OutputFileTest, TheAnswerGoesWhereTheShellWouldPutIt) {
     const fs::path target = folder / (c.path ? c.path : longName);
     const auto linkBefore = c.linkStays ? fs::read_symlink(folder / c.linkStays) : fs::path();
     {
-      OutputFile out(target.string(), Placement::Answer);
-      ASSERT_FALSE(out.error()) << *out.error();
-      EXPECT_EQ(out.inPlace(), c.inPlace);
-      out.Write("the answer\n");
-      ASSERT_TRUE(out.Commit()) << out.error().value_or("");
+      const std::unique_ptr<OutputFile> out = Opened(target);
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(out->inPlace(), c.inPlace);
+      ASSERT_EQ(FailureOf(out->Write("the answer\n")), "");
+      ASSERT_EQ(FailureOf(out->Commit()), "");
     }
     EXPECT_EQ(Contents(folder / (c.holder ? c.holder : longName)), "the answer\n");
     if (c.linkStays) {
@@ -206,10 +229,11 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsPermissionsAndOwner) {
   }
   {
     const mode_t mask = umask(0);  // a new file would be 0666
-    OutputFile out(target.string(), Placement::Answer);
+    const std::unique_ptr<OutputFile> out = Opened(target);
     umask(mask);
-    out.Write("new\n");
-    ASSERT_TRUE(out.Commit());
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FailureOf(out->Write("new\n")), "");
+    ASSERT_EQ(FailureOf(out->Commit()), "");
   }
   struct stat info {};
   ASSERT_EQ(stat(target.c_str(), &info), 0);
@@ -225,12 +249,14 @@ TEST_F(OutputFileTest, AFailedAnswerWrittenInPlaceLeavesNoHalfAnswer) {
   fs::create_hard_link(target, folder / "other-name.csv");  // so written in place
   {
     const FileSizeLimit limit(100000);
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_TRUE(out.inPlace());
-    out.Write(std::string(80000, 'x'));  // more than the buffer holds: written
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(out->inPlace());
+    // More than the buffer holds: written.
+    ASSERT_EQ(FailureOf(out->Write(std::string(80000, 'x'))), "");
     EXPECT_EQ(fs::file_size(target), 80000u);
-    out.Write(std::string(80000, 'x'));
-    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(FailureOf(out->Write(std::string(80000, 'x'))), "File too large");
+    EXPECT_EQ(FailureOf(out->Commit()), "File too large");
   }
   EXPECT_EQ(fs::file_size(target), 0u);
 }
@@ -245,10 +271,11 @@ TEST_F(OutputFileTest, TheLogIsNeverWrittenOverInPlace) {
   ASSERT_GE(logFd, 0);
   for (const fs::path& target : {log, link}) {
     SCOPED_TRACE(target.filename().string());
-    OutputFile out(target.string(), Placement::Answer, false, IdentityOf(logFd));
-    EXPECT_EQ(out.error(),
+    const process::Result<std::unique_ptr<OutputFile>> out =
+        OutputFile::Open(target.string(), Placement::Answer, false, IdentityOf(logFd));
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.failure().message,
               "is the log being read, which an answer written over it in place would lose");
-    EXPECT_FALSE(out.Commit());
   }
   EXPECT_EQ(Contents(log), "date,ET\n");
   EXPECT_EQ(fs::hard_link_count(log), 2u);
@@ -256,12 +283,12 @@ TEST_F(OutputFileTest, TheLogIsNeverWrittenOverInPlace) {
   // and stays whole until then.
   fs::remove(link);
   {
-    OutputFile out(log.string(), Placement::Answer, false, IdentityOf(logFd));
-    ASSERT_FALSE(out.error()) << *out.error();
-    EXPECT_FALSE(out.inPlace());
-    out.Write("the answer\n");
+    const std::unique_ptr<OutputFile> out = Opened(log, Placement::Answer, IdentityOf(logFd));
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->inPlace());
+    ASSERT_EQ(FailureOf(out->Write("the answer\n")), "");
     EXPECT_EQ(Contents(log), "date,ET\n");
-    ASSERT_TRUE(out.Commit());
+    ASSERT_EQ(FailureOf(out->Commit()), "");
   }
   EXPECT_EQ(Contents(log), "the answer\n");
   close(logFd);
@@ -273,10 +300,11 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsExtendedAttributes) {
   if (setxattr(target.c_str(), "user.sprintova", "kept", 4, 0) != 0)
     GTEST_SKIP() << "no user attributes on this file system";
   {
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_FALSE(out.inPlace());
-    out.Write("new\n");
-    ASSERT_TRUE(out.Commit());
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_FALSE(out->inPlace());
+    ASSERT_EQ(FailureOf(out->Write("new\n")), "");
+    ASSERT_EQ(FailureOf(out->Commit()), "");
   }
   char value[16] = {};
   ASSERT_EQ(getxattr(target.c_str(), "user.sprintova", value, sizeof value), 4);
@@ -301,10 +329,10 @@ TEST_F(OutputFileTest, APathNearTheLongestTakesATemporaryNameToo) {
             static_cast<std::size_t>(PATH_MAX));
   for (const char* old : {"", "old\n"}) {
     if (*old != '\0') std::ofstream(target) << old;
-    OutputFile out(target.string(), Placement::Answer);
-    ASSERT_FALSE(out.error()) << *out.error();
-    out.Write("the answer\n");
-    ASSERT_TRUE(out.Commit()) << out.error().value_or("");
+    const std::unique_ptr<OutputFile> out = Opened(target);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(FailureOf(out->Write("the answer\n")), "");
+    ASSERT_EQ(FailureOf(out->Commit()), "");
     EXPECT_EQ(Contents(target), "the answer\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(deep), {}), 1);
   }
@@ -315,10 +343,10 @@ TEST_F(OutputFileTest, APictureReplacesALinkAtItsNameAndNeverWritesThroughIt) {
   std::ofstream(elsewhere) << "not to be touched\n";
   fs::create_symlink(elsewhere, folder / "row-1.svg");
   {
-    OutputFile picture((folder / "row-1.svg").string(), Placement::Picture);
-    ASSERT_FALSE(picture.error());
-    picture.Write("<svg/>\n");
-    ASSERT_TRUE(picture.Commit());
+    const std::unique_ptr<OutputFile> picture = Opened(folder / "row-1.svg", Placement::Picture);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(FailureOf(picture->Write("<svg/>\n")), "");
+    ASSERT_EQ(FailureOf(picture->Commit()), "");
   }
   EXPECT_FALSE(fs::is_symlink(folder / "row-1.svg"));
   EXPECT_EQ(Contents(folder / "row-1.svg"), "<svg/>\n");
@@ -326,10 +354,11 @@ TEST_F(OutputFileTest, APictureReplacesALinkAtItsNameAndNeverWritesThroughIt) {
 }
 
 TEST_F(OutputFileTest, AFolderThatIsNotThereIsAnError) {
-  OutputFile out((folder / "no-such-folder" / "answer.csv").string(), Placement::Answer);
-  ASSERT_TRUE(out.error());
-  EXPECT_EQ(*out.error(), "No such file or directory");
-  EXPECT_FALSE(out.Commit());
+  const process::Result<std::unique_ptr<OutputFile>> out =
+      OutputFile::Open((folder / "no-such-folder" / "answer.csv").string(), Placement::Answer);
+  ASSERT_FALSE(out.ok());
+  EXPECT_EQ(out.failure().message, "No such file or directory");
+  EXPECT_EQ(out.failure().systemError, ENOENT);
 }
 
 }  // namespace
