@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "process/failure.hpp"
+#include "process/visible_text.hpp"
 
 namespace sprintova::process {
 
@@ -22,17 +23,32 @@ std::string_view ProgramName();
 std::string_view ProgramVersion();
 std::string_view ShortProgramVersion();
 
-// "name: message\n", the message shown by VisibleText, so that no name or
-// value in it reaches a terminal with a control byte and the message stays
-// one line.
+// The one writer of a message: "name: message\n", the message shown by
+// VisibleText, so that no name or value in it reaches a terminal with a
+// control byte and the message stays one line, handed to `write` in its
+// pieces. Where the message needs no escapes nothing is allocated, so that
+// a program out of memory can still say so.
+template <typename Write>
+void WriteMessageLine(std::string_view message, Write&& write) {
+  write(ProgramName());
+  write(std::string_view(": "));
+  if (NeedsEscapes(message))
+    write(std::string_view(VisibleText(message)));
+  else
+    write(message);
+  write(std::string_view("\n"));
+}
+
+// The same line as one text.
 std::string MessageLine(std::string_view message);
 
 // A failure as its message says it: "path:line: message", "path: message"
 // or "message", before MessageLine shows it.
 std::string FailureText(const Failure& failure);
 
-// MessageLine on standard error; a failure to write it has nobody left to
-// be told to.
+// The line on standard error, in one write where it is short, allocating
+// nothing beyond its escapes; a failure to write it has nobody left to be
+// told to.
 void Say(std::string_view message);
 
 // An argument as a message quotes it: in single quotes, shown by VisibleText.

@@ -15,7 +15,6 @@
 #include "engine/run_records.hpp"
 #include "process/failure.hpp"
 #include "process/messages.hpp"
-#include "process/visible_text.hpp"
 #include "slips/answer/answer_text.hpp"
 #include "slips/answer/standard_streams.hpp"
 #include "slips/answer/summary.hpp"
@@ -30,19 +29,13 @@ namespace sprintova::slips {
 
 namespace {
 
-// A message on standard error: one line after the program's name, its
-// names and values shown by the one rule, written in pieces so that even a
-// run out of memory can still say so (that message needs no escapes).
+// The run's messages, each written by the one writer to the run's standard
+// error: even a run out of memory can still say so.
 class Messages {
  public:
   explicit Messages(const std::function<void(std::string_view)>& write) : write_(write) {}
 
-  void Tell(std::string_view message) const {
-    write_(process::ProgramName());
-    write_(": ");
-    write_(process::NeedsEscapes(message) ? process::VisibleText(message) : message);
-    write_("\n");
-  }
+  void Tell(std::string_view message) const { process::WriteMessageLine(message, write_); }
 
  private:
   const std::function<void(std::string_view)>& write_;
