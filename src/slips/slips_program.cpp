@@ -217,9 +217,8 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   for (const std::string& warning : layout->warnings) messages.Tell(inputName + ":1: " + warning);
   layout->decimalComma = options.delimiter != ',';
   const bool answerInDecimalCommas = layout->decimalComma && WritesDecimalCommas(*log, *layout);
-  TableLayout table = LayTable(*layout, log->rows(), io.answerColumns);
   const LogPlan plan =
-      PlanLog(std::move(*layout), options, answerInDecimalCommas, std::move(table));
+      PlanLog(std::move(*layout), options, answerInDecimalCommas, log->rows(), io.answerColumns);
   Result<std::optional<PictureFiles>> pictures = PicturesAskedFor(options, io);
   if (!pictures.ok()) return told(pictures.failure());
 

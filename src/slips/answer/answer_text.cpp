@@ -93,7 +93,8 @@ std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string
 
 std::string AnswerFormat::Epilogue(std::size_t) const { return {}; }
 
-LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, TableLayout table) {
+LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, std::size_t rows,
+                std::size_t answerColumns) {
   LogPlan plan;
   plan.layout = std::move(layout);
   plan.fixedPair = options.pair;
@@ -108,7 +109,8 @@ LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, Tab
       plan.answer = std::make_unique<JsonAnswer>(plan.layout, options.units);
       break;
     case OutputFormat::Table:
-      plan.answer = std::make_unique<TableAnswer>(std::move(table), options.units, decimalComma);
+      plan.answer = std::make_unique<TableAnswer>(LayTable(plan.layout, rows, answerColumns),
+                                                  options.units, decimalComma);
       break;
   }
   return plan;

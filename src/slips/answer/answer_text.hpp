@@ -49,8 +49,10 @@ struct LogPlan {
   std::unique_ptr<const AnswerFormat> answer;
 };
 
-// `decimalComma`: the answer's numbers as the log's, "0,512".
-LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma,
-                TableLayout table = {});
+// `decimalComma`: the answer's numbers as the log's, "0,512". The table,
+// and it alone, is laid out for the log's `rows` and the `answerColumns` of
+// the terminal it goes to (0: none).
+LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, std::size_t rows = 0,
+                std::size_t answerColumns = 0);
 
 }  // namespace sprintova::slips
