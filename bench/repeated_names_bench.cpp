@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "slips/answer/json_output.hpp"
+#include "slips/answer/answer_formats.hpp"
 #include "slips/log/columns.hpp"
 
 namespace {

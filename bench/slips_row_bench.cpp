@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "slips/answer/answer_text.hpp"
+#include "slips/answer/answer_formats.hpp"
 #include "slips/log/columns.hpp"
 #include "slips/log/csv_records.hpp"
 #include "slips/rows/row_estimate.hpp"

@@ -15,7 +15,7 @@
 #include "engine/run_records.hpp"
 #include "process/failure.hpp"
 #include "process/messages.hpp"
-#include "slips/answer/answer_text.hpp"
+#include "slips/answer/answer_formats.hpp"
 #include "slips/answer/standard_streams.hpp"
 #include "slips/answer/summary.hpp"
 #include "slips/files/picture_files.hpp"
