@@ -14,19 +14,20 @@ namespace {
 // The answer kept in memory, refusing bytes beyond what the world allows.
 class KeptAnswer final : public slips::AnswerOutput {
  public:
-  KeptAnswer(SlipsRun& run, std::optional<std::size_t> writable) : run_(run), writable_(writable) {}
+  KeptAnswer(SlipsRun& run, const SlipsWorld& world)
+      : run_(run), writable_(world.writableBytes), failure_(world.writeFailure) {}
 
   process::Result<void> Write(std::string_view text) override {
-    if (failure_) return *failure_;
+    if (failed_) return *failed_;
     if (writable_ && run_.answer.size() + text.size() > *writable_) {
-      failure_ = process::SystemFailure(ENOSPC);
-      return *failure_;
+      failed_ = process::SystemFailure(failure_);
+      return *failed_;
     }
     run_.answer += text;
     return {};
   }
   process::Result<void> Commit() override {
-    if (failure_) return *failure_;
+    if (failed_) return *failed_;
     run_.committed = true;
     return {};
   }
@@ -34,7 +35,8 @@ class KeptAnswer final : public slips::AnswerOutput {
  private:
   SlipsRun& run_;
   std::optional<std::size_t> writable_;
-  std::optional<process::Failure> failure_;
+  int failure_;
+  std::optional<process::Failure> failed_;
 };
 
 }  // namespace
@@ -60,7 +62,7 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
       options, slips::ProgramIo{
                    .input = input,
                    .openOutput = [&]() -> process::Result<std::unique_ptr<slips::AnswerOutput>> {
-                     return std::make_unique<KeptAnswer>(run, world.writableBytes);
+                     return std::make_unique<KeptAnswer>(run, world);
                    },
                    .standardError = [&](std::string_view text) { run.messages += text; },
                    .standardErrorIsTerminal = world.standardErrorIsTerminal,

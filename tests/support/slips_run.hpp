@@ -4,6 +4,7 @@
 // standard error kept, a clock that moves as the test says, and whether
 // standard error is a terminal.
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -36,9 +37,10 @@ struct SlipsWorld {
   std::size_t answerColumns = 0;  // 0: the answer goes to no terminal
   // How far the clock moves at every reading of it; zero: it stands still.
   std::chrono::milliseconds tick{0};
-  // The answer's writes fail with "No space left on device" beyond this
-  // many bytes.
+  // The answer's writes fail beyond this many bytes, with `writeFailure`'s
+  // reason: "No space left on device", unless told otherwise.
   std::optional<std::size_t> writableBytes;
+  int writeFailure = ENOSPC;
   const plot::Painter* painter = nullptr;
 };
 
