@@ -38,8 +38,7 @@ std::string MessageLine(std::string_view message) {
 
 std::string FailureText(const Failure& failure) {
   std::string text;
-  if (failure.path)
-    text = *failure.path + (failure.line ? ":" + std::to_string(*failure.line) : "") + ": ";
+  if (failure.path) text = *failure.path + (failure.line ? ":" + std::to_string(*failure.line) : "") + ": ";
   return text + failure.message;
 }
 
@@ -63,7 +62,9 @@ void Say(std::string_view message) {
   flush();
 }
 
-std::string QuotedArgument(std::string_view argument) { return "'" + VisibleText(argument) + "'"; }
+std::string QuotedArgument(std::string_view argument) {
+  return "'" + VisibleText(argument) + "'";
+}
 
 std::string ArgumentRefusal(std::string_view argument) {
   const bool option = argument.size() > 1 && argument[0] == '-';
@@ -78,9 +79,9 @@ std::string UsageRefusal(std::string_view why) {
 int WriteCommandLineAnswer(const CommandLineAnswer& answer, bool standardOutputClosed) {
   [[maybe_unused]] const bool said = WriteAll(STDERR_FILENO, answer.err);
   if (answer.out.empty()) return answer.status;
-  const int failure = standardOutputClosed                                    ? EBADF
+  const int failure = standardOutputClosed ? EBADF
                       : WriteAll(STDOUT_FILENO, answer.out) || errno == EPIPE ? 0
-                                                                              : errno;
+                                                                               : errno;
   if (failure == 0) return answer.status;
   Say(std::string("(standard output): ") + std::strerror(failure));
   return kExitUsage;

@@ -147,8 +147,7 @@ Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, con
   if (const Result<void> made = MakePictureFolder(options.plotFolder); !made.ok())
     return made.failure();
   if (const std::optional<std::string> unready = io.painter->Ready()) return Failure{*unready};
-  return std::optional<PictureFiles>(
-      PictureFiles{options.plotFolder, options.plotFormat, io.painter});
+  return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
 }
 
 // A failure of the answer's output, named as messages name the output.
@@ -287,7 +286,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
                 std::fflush(stderr);
               },
           .standardErrorIsTerminal = IsTerminal(STDERR_FILENO),
-          .answerOnStandardErrorsTerminal = AnswerOnTerminal(options.output, STDERR_FILENO),
+          .answerOnStandardErrorsTerminal =
+              AnswerOnTerminal(options.output, STDERR_FILENO),
           .meterTerminal = {[] { return TerminalColumns(STDERR_FILENO); }, TerminalTakesEscapes()},
           .answerColumns = AnswerColumns(options),
           .now = [] { return ProgressClock::now(); },

@@ -59,22 +59,23 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
   TextSource input(log);
   slips::ProgressClock::time_point clock{};
   run.status = slips::RunSlips(
-      options, slips::ProgramIo{
-                   .input = input,
-                   .openOutput = [&]() -> process::Result<std::unique_ptr<slips::AnswerOutput>> {
-                     return std::make_unique<KeptAnswer>(run, world);
-                   },
-                   .standardError = [&](std::string_view text) { run.messages += text; },
-                   .standardErrorIsTerminal = world.standardErrorIsTerminal,
-                   .answerOnStandardErrorsTerminal = world.answerOnStandardErrorsTerminal,
-                   .meterTerminal = {[&] { return world.standardErrorColumns; },
-                                     world.standardErrorTakesEscapes},
-                   .answerColumns = world.answerColumns,
-                   .now = [&] { return clock += world.tick; },
-                   .painter = world.painter,
-                   .summaryPicture = {},
-                   .rowsAnswered = {},
-               });
+      options,
+      slips::ProgramIo{
+          .input = input,
+          .openOutput = [&]() -> process::Result<std::unique_ptr<slips::AnswerOutput>> {
+            return std::make_unique<KeptAnswer>(run, world);
+          },
+          .standardError = [&](std::string_view text) { run.messages += text; },
+          .standardErrorIsTerminal = world.standardErrorIsTerminal,
+          .answerOnStandardErrorsTerminal = world.answerOnStandardErrorsTerminal,
+          .meterTerminal = {[&] { return world.standardErrorColumns; },
+                            world.standardErrorTakesEscapes},
+          .answerColumns = world.answerColumns,
+          .now = [&] { return clock += world.tick; },
+          .painter = world.painter,
+          .summaryPicture = {},
+          .rowsAnswered = {},
+      });
   return run;
 }
 

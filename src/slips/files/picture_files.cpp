@@ -82,7 +82,7 @@ unsigned PictureWorkersThatFit(unsigned jobs) {
   // Not even the listing could be opened: no descriptor is free.
   if (failed == std::errc::too_many_files_open) return 0;
   if (failed || open == 0) return jobs;  // no /proc to ask
-  --open;                                // the listing's own
+  --open;  // the listing's own
   const auto allowed = static_cast<std::size_t>(limit.rlim_cur);
   const std::size_t free = allowed > open + kKept ? allowed - open - kKept : 0;
   return static_cast<unsigned>(std::min<std::size_t>(free / kPerWorker, jobs));
