@@ -131,9 +131,9 @@ void Draw(cairo_t* cr, const Circle& circle) {
   }
 }
 
-std::optional<std::string> Problem(cairo_status_t status) {
-  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
-  return cairo_status_to_string(status);
+process::Result<void> Problem(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return {};
+  return process::Failure{cairo_status_to_string(status)};
 }
 
 cairo_status_t ToSink(void* sink, const unsigned char* bytes, unsigned int length) {
@@ -171,8 +171,7 @@ std::string NumberedAfresh(const std::string& svg) {
 }
 
 // Draws `drawing` in `format`, the bytes to `sink`.
-std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
-                                 const ByteSink& sink) {
+process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const ByteSink& sink) {
   const double width = drawing.width, height = drawing.height;
   std::string svg;
   Surface surface(format == PictureFormat::Svg
@@ -180,7 +179,7 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
                       : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
                                                    static_cast<int>(height)),
                   cairo_surface_destroy);
-  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (auto made = Problem(cairo_surface_status(surface.get())); !made.ok()) return made;
   if (format == PictureFormat::Svg)
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   {
@@ -195,26 +194,29 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
     cairo_paint(cr.get());
     for (const Step& step : drawing.steps)
       std::visit([&](const auto& shape) { Draw(cr.get(), shape); }, step);
-    if (auto problem = Problem(cairo_status(cr.get()))) return problem;
+    if (auto drawn = Problem(cairo_status(cr.get())); !drawn.ok()) return drawn;
   }
   if (format == PictureFormat::Png)
     return Problem(
         cairo_surface_write_to_png_stream(surface.get(), ToSink, const_cast<ByteSink*>(&sink)));
   cairo_surface_finish(surface.get());
-  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (auto finished = Problem(cairo_surface_status(surface.get())); !finished.ok()) return finished;
   if (!sink(NumberedAfresh(svg))) return Problem(CAIRO_STATUS_WRITE_ERROR);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> CairoPainter::Ready() const {
+process::Result<void> CairoPainter::Ready() const {
   constexpr const char* kNoFonts = "the pictures' font cannot be found";
-  if (FcInit() != FcTrue) return std::string(kNoFonts) + ": fontconfig cannot start";
+  if (FcInit() != FcTrue)
+    return process::Failure{std::string(kNoFonts) + ": fontconfig cannot start"};
   FcStrList* const files = FcConfigGetConfigFiles(nullptr);
   const bool read = files != nullptr && FcStrListNext(files) != nullptr;
   if (files != nullptr) FcStrListDone(files);
-  if (!read) return std::string(kNoFonts) + ": fontconfig could read none of its configuration";
+  if (!read)
+    return process::Failure{std::string(kNoFonts) +
+                            ": fontconfig could read none of its configuration"};
   // The font itself, found and opened once, here.
   const Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr),
                         cairo_surface_destroy);
@@ -226,20 +228,20 @@ std::optional<std::string> CairoPainter::Ready() const {
     cairo_set_font_size(cr.get(), style.size);
     cairo_scaled_font_t* const font = cairo_get_scaled_font(cr.get());
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
-      return std::string(kNoFonts) + ": " + cairo_status_to_string(cairo_scaled_font_status(font));
+      return process::Failure{std::string(kNoFonts) + ": " +
+                              cairo_status_to_string(cairo_scaled_font_status(font))};
     KeepForTheProcess(font);
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
-                                                  const ByteSink& sink) const {
+process::Result<void> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                             const ByteSink& sink) const {
   return Paint(DrawingOf(LayOut(picture)), format, sink);
 }
 
-std::optional<std::string> CairoPainter::PaintSummary(const SummaryPicture& picture,
-                                                      PictureFormat format,
-                                                      const ByteSink& sink) const {
+process::Result<void> CairoPainter::PaintSummary(const SummaryPicture& picture,
+                                                 PictureFormat format, const ByteSink& sink) const {
   return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
 }
 

@@ -14,11 +14,11 @@ class CairoPainter final : public Painter {
   // it: a fontconfig that could not read its files (as when no file may be
   // opened, `ulimit -n`) would draw every text in a fallback font without
   // a glyph for "−" or "·".
-  std::optional<std::string> Ready() const override;
-  std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
-                                      const ByteSink& sink) const override;
-  std::optional<std::string> PaintSummary(const SummaryPicture& picture, PictureFormat format,
-                                          const ByteSink& sink) const override;
+  process::Result<void> Ready() const override;
+  process::Result<void> PaintRun(const RunPicture& picture, PictureFormat format,
+                                 const ByteSink& sink) const override;
+  process::Result<void> PaintSummary(const SummaryPicture& picture, PictureFormat format,
+                                     const ByteSink& sink) const override;
 };
 
 }  // namespace sprintova::plot

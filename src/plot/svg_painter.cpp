@@ -117,9 +117,8 @@ struct Writer {
   }
 };
 
-std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
-                                 const ByteSink& sink) {
-  if (format != PictureFormat::Svg) return "only SVG pictures can be drawn here";
+process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const ByteSink& sink) {
+  if (format != PictureFormat::Svg) return process::Failure{"only SVG pictures can be drawn here"};
   const std::string width = Number(drawing.width), height = Number(drawing.height);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -131,20 +130,19 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
   Writer writer{svg};
   for (const Step& step : drawing.steps) std::visit(writer, step);
   svg += "</svg>\n";
-  if (!sink(svg)) return "the picture could not be written";
-  return std::nullopt;
+  if (!sink(svg)) return process::Failure{"the picture could not be written"};
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
-                                                const ByteSink& sink) const {
+process::Result<void> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                           const ByteSink& sink) const {
   return Paint(DrawingOf(LayOut(picture)), format, sink);
 }
 
-std::optional<std::string> SvgPainter::PaintSummary(const SummaryPicture& picture,
-                                                    PictureFormat format,
-                                                    const ByteSink& sink) const {
+process::Result<void> SvgPainter::PaintSummary(const SummaryPicture& picture, PictureFormat format,
+                                               const ByteSink& sink) const {
   return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
 }
 

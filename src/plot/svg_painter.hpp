@@ -11,10 +11,10 @@ namespace sprintova::plot {
 
 class SvgPainter final : public Painter {
  public:
-  std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
-                                      const ByteSink& sink) const override;
-  std::optional<std::string> PaintSummary(const SummaryPicture& picture, PictureFormat format,
-                                          const ByteSink& sink) const override;
+  process::Result<void> PaintRun(const RunPicture& picture, PictureFormat format,
+                                 const ByteSink& sink) const override;
+  process::Result<void> PaintSummary(const SummaryPicture& picture, PictureFormat format,
+                                     const ByteSink& sink) const override;
 };
 
 }  // namespace sprintova::plot

@@ -102,8 +102,14 @@ TEST(CairoPainter, ASinkThatRefusesItsBytesFailsThePicture) {
       ++offered;
       return false;
     };
-    EXPECT_TRUE(painter.PaintRun(ShortRun(), format, refusing)) << PictureExtension(format);
-    EXPECT_TRUE(painter.PaintSummary(ShortSummary(), format, refusing)) << PictureExtension(format);
+    for (const process::Result<void>& painted :
+         {painter.PaintRun(ShortRun(), format, refusing),
+          painter.PaintSummary(ShortSummary(), format, refusing)}) {
+      ASSERT_FALSE(painted.ok()) << PictureExtension(format);
+      EXPECT_EQ(painted.failure().message, "error while writing to output stream")
+          << PictureExtension(format);
+      EXPECT_EQ(painted.failure().path, std::nullopt);  // the file is the caller's to name
+    }
     EXPECT_GE(offered, 2u) << PictureExtension(format);
   }
 }
