@@ -8,6 +8,11 @@
 
 namespace sprintova::plot {
 
+// The pictures' font's own advance of a character, in thousandths of an em
+// (plot::Advances): what this drawing's layout measures every text with,
+// once, so that each text fits the room the layout gave it.
+int FontAdvance(char32_t codePoint, bool bold);
+
 class CairoPainter final : public Painter {
  public:
   // Fontconfig's configuration read, and the pictures' font found through

@@ -13,9 +13,6 @@ namespace {
 // The fonts the layout's widths were taken from first, then those of about
 // the same widths.
 constexpr const char* kFonts = "DejaVu Sans, Verdana, sans-serif";
-// How much wider than its room the layout may reckon a text before it is
-// narrowed to fit, as the cairo drawing allows.
-constexpr double kWidthSlack = 0.5;
 
 // A coordinate to a hundredth of a pixel, without trailing zeros.
 std::string Number(double value) {
@@ -111,8 +108,6 @@ struct Writer {
     if (text.style.bold) svg += " font-weight=\"bold\"";
     if (text.align == 0.5) svg += " text-anchor=\"middle\"";
     if (text.align == 1) svg += " text-anchor=\"end\"";
-    if (text.most > 0 && TextWidth(text.text, text.style) > text.most + kWidthSlack)
-      svg += " textLength=\"" + Number(text.most) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     svg += " fill=\"" + Rgb(text.colour) + "\">" + Escaped(text.text) + "</text>\n";
   }
 };
@@ -138,12 +133,12 @@ process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const 
 
 process::Result<void> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
                                            const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOut(picture)), format, sink);
+  return Paint(DrawingOf(LayOut(picture, TableAdvance)), format, sink);
 }
 
 process::Result<void> SvgPainter::PaintSummary(const SummaryPicture& picture, PictureFormat format,
                                                const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
+  return Paint(DrawingOf(LayOutSummary(picture, TableAdvance)), format, sink);
 }
 
 }  // namespace sprintova::plot

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "painted_bytes.hpp"
+#include "plot/text_metrics.hpp"
 
 namespace sprintova::plot {
 namespace {
@@ -92,6 +95,21 @@ TEST(CairoPainter, TheSummaryIsDrawnInEitherFormatItsHeightByItsSeries) {
   });
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The SVG text, which no font here measures, is laid out by the table of
+// the font's advances, and cairo's drawing by the font itself: they set
+// their texts alike only while the two agree, to the thousandth of an em
+// that both round to, on every character the table holds.
+TEST(CairoPainter, TheFontMeasuresAsTheSvgTextsTableDoes) {
+  ASSERT_TRUE(CairoPainter().Ready().ok());
+  std::vector<char32_t> held = {U'\u2026', U'\u2212'};
+  for (char32_t c = U' '; c <= U'~'; ++c) held.push_back(c);
+  for (char32_t c = U'\u00A0'; c <= U'\u017F'; ++c) held.push_back(c);
+  for (const bool bold : {false, true})
+    for (const char32_t c : held)
+      EXPECT_LE(std::abs(FontAdvance(c, bold) - TableAdvance(c, bold)), 1)
+          << "U+" << std::hex << static_cast<std::uint32_t>(c) << (bold ? " bold" : "");
 }
 
 TEST(CairoPainter, ASinkThatRefusesItsBytesFailsThePicture) {

@@ -61,7 +61,7 @@ std::vector<Placed> SvgTexts(const std::string& svg) {
     const double align = element.find("\"middle\"") != std::string::npos ? 0.5
                          : element.find("\"end\"") != std::string::npos  ? 1
                                                                          : 0;
-    const double width = Attribute(element, "textLength", TextWidth(content, style));
+    const double width = TextWidth(content, style, TableAdvance);
     if (const std::size_t turned = element.find("translate("); turned != std::string::npos) {
       std::size_t used = 0;
       const double x = std::stod(element.substr(turned + 10), &used);
