@@ -1,12 +1,12 @@
 #pragma once
 // How much room a text takes on the page, as the painter that draws it
 // measures: each character's advance in the pictures' font, which the
-// layout adds up once for each text (the font sets no two characters
-// closer than their advances). The cairo drawing asks its font; the SVG
-// text, which a browser sets in a font nobody here can ask, takes them from
-// a table of that font (DejaVu Sans, what "sans-serif" is on Debian) for
-// ASCII and the Latin letters of European names, and a little more than an
-// em for any other character.
+// layout adds up once for each text (a text is drawn character after
+// character, with no kerning between them). The cairo drawing asks its
+// font; the SVG text, which a browser sets in a font nobody here can ask,
+// takes them from a table of that font (DejaVu Sans, what "sans-serif" is
+// on Debian) for ASCII and the Latin letters of European names, and a
+// little more than an em for any other character.
 
 #include <string>
 #include <string_view>
@@ -25,8 +25,9 @@ inline constexpr TextStyle kTitleText{15, true};
 inline constexpr TextStyle kSubtitleText{13, false};
 
 // A painter's measure: the advance of `codePoint` in the book or the bold
-// face, in thousandths of an em, so that every painter's widths fall on the
-// same grid.
+// face, in whole thousandths of an em, the grid the table is written on, so
+// that where a font and the table agree, both painters lay a picture out
+// alike, to the bit.
 using Advances = int (*)(char32_t codePoint, bool bold);
 
 // The table's advances, for a painter with no font at hand.
