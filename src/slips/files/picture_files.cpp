@@ -41,9 +41,9 @@ std::string SummaryPicturePath(const PictureFiles& files) {
   return files.folder + "/summary." + plot::PictureExtension(files.format);
 }
 
-// Hands a picture's bytes to the sink it is given; nullopt once every byte
-// was taken, else what went wrong (as plot::Painter::PaintRun does).
-using PictureDrawing = std::function<std::optional<std::string>(const plot::ByteSink&)>;
+// Hands a picture's bytes to the sink it is given; fails saying what went
+// wrong (as plot::Painter::PaintRun does).
+using PictureDrawing = std::function<process::Result<void>(const plot::ByteSink&)>;
 
 // Writes the picture that `draw` makes into the file at `path`, as
 // WritePicture tells.
@@ -59,9 +59,9 @@ process::Result<void> WritePictureFile(const std::string& path, const PictureDra
     written = (*file)->Write(bytes);
     return written.ok();
   };
-  const std::optional<std::string> drawingFailure = draw(sink);
+  const process::Result<void> drawn = draw(sink);
   if (!written.ok()) return named(written.failure());
-  if (drawingFailure) return process::Failure{*drawingFailure, path};
+  if (!drawn.ok()) return process::Failure{drawn.failure().message, path};
   if (const process::Result<void> committed = (*file)->Commit(); !committed.ok())
     return named(committed.failure());
   return {};
