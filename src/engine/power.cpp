@@ -9,6 +9,10 @@
 
 #include "engine/run_stages.hpp"
 
+#ifdef SPRINTOVA_X87_EXTENDED
+#include <emmintrin.h>
+#endif
+
 // How the power is worked out, and why it is the nearest extended value.
 //
 // For a base x = (1 + M 2^-23) 2^e (M a 23-bit whole number) and an exponent
@@ -277,6 +281,17 @@ Extended ExtendedOfRounded(const Rounded& rounded) {
     default:
       break;
   }
+#ifdef SPRINTOVA_X87_EXTENDED
+  const int shift = std::countl_zero(rounded.significand);
+  const int biased = rounded.exponent - shift + 63 + 16383;
+  if (biased > 0 && biased < 0x7FFF) {
+    const __m128i layout =
+        _mm_set_epi64x(biased, static_cast<long long>(rounded.significand << shift));
+    Extended value;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&value), layout);
+    return value;
+  }
+#endif
   static const ScaleTable scales = MakeScales();
   const int index = rounded.exponent - kLeastScale;
   if (index >= 0 && index < static_cast<int>(scales.size()))
@@ -440,9 +455,14 @@ PowerBase BaseWithLog(float base, const Logarithm<N>& log) {
 constexpr std::size_t kSteps = 2000;
 
 std::array<PowerBase, kSteps + 1> MakeStepBases() {
-  std::array<PowerBase, kSteps + 1> bases{};
+  std::array<PowerBase, kSteps + 1> bases{};  // step 0, at rest, has no logarithm
   for (std::size_t i = 1; i <= kSteps; ++i) bases[i] = BaseWithLog(StepTime(i), Log2<2>(StepTime(i)));
   return bases;
+}
+
+const std::array<PowerBase, kSteps + 1>& StepBases() {
+  static const std::array<PowerBase, kSteps + 1> steps = MakeStepBases();
+  return steps;
 }
 
 // The step whose time i / 10 this base may be, from its bits alone; 0 when
@@ -459,12 +479,15 @@ std::size_t StepGuess(float base) {
 
 }  // namespace
 
+PowerBase StepBase(std::size_t step) { return StepBases()[step]; }
+
 PowerBase BaseOf(float base) {
   if (!(base > 0) || !std::isfinite(base)) return {base, false, 0, {}};
-  static const std::array<PowerBase, kSteps + 1> steps = MakeStepBases();
   const std::size_t step = StepGuess(base);
-  if (step != 0 && std::bit_cast<std::uint32_t>(steps[step].base) == std::bit_cast<std::uint32_t>(base))
-    return steps[step];
+  if (step != 0) {
+    const PowerBase& tabled = StepBases()[step];
+    if (std::bit_cast<std::uint32_t>(tabled.base) == std::bit_cast<std::uint32_t>(base)) return tabled;
+  }
   return BaseWithLog(base, Log2<2>(base));
 }
 

@@ -7,6 +7,7 @@
 // logarithm is therefore taken once and kept with it (PowerBase), and each
 // power is then an exponential.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/extended.hpp"
@@ -27,6 +28,10 @@ struct PowerBase {
 // table that the process fills once (2,000 entries), any other base works
 // it out. Only a finite base above 0 has one.
 PowerBase BaseOf(float base);
+
+// Step i of the run (0 to 2,000) as a base: its time i / 10, StepTime(i),
+// with its logarithm, from the table that BaseOf uses.
+PowerBase StepBase(std::size_t step);
 
 // base raised to exponent, for bases of 0 or more: 1 for an exponent of 0
 // (base 0 included), 0 for base 0 and a positive exponent, the base itself
