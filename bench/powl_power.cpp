@@ -24,4 +24,6 @@ Extended Power(float base, float exponent) {
 
 Extended Power(const PowerBase& base, float exponent) { return Power(base.base, exponent); }
 
+Extended NextPower(PowerSeries& series, float exponent) { return Power(series.base, exponent); }
+
 }  // namespace sprintova::engine

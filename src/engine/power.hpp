@@ -40,4 +40,24 @@ PowerBase StepBase(std::size_t step);
 Extended Power(const PowerBase& base, float exponent);
 Extended Power(float base, float exponent);
 
+// Powers of one base at exponents that rise by one fixed step, as a fit's
+// trials take them: each power after the second comes from the one before,
+// x^(e + s) = x^e x^s, in one product, with its error carried along and the
+// same rounding test; an exponent that does not continue the progression
+// starts it again. The results are Power's.
+struct PowerSeries {
+  PowerBase base;
+  // The last power before its rounding, 2^n (1 + value), within `relative`
+  // units of 2^-128 of the true one, relatively; the same for x^s.
+  bool started = false;
+  std::uint32_t lastExponent = 0;  // its bits
+  std::uint32_t stepUnits = 0;     // s in units of the exponents' last place; 0 before x^s is known
+  int steps = 0;
+  long n = 0, ratioN = 0;
+  Fraction<2> value{}, ratio{};
+  std::uint64_t relative = 0, ratioRelative = 0;
+};
+
+Extended NextPower(PowerSeries& series, float exponent);
+
 }  // namespace sprintova::engine

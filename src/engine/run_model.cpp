@@ -25,8 +25,10 @@ StepRamps MakeStepRamps() {
 }
 
 bool HasUsualRamp(const RunModel& model) {
-  return std::bit_cast<std::uint32_t>(model.rampExponent) == std::bit_cast<std::uint32_t>(kRampExponent) &&
-         std::bit_cast<std::uint32_t>(model.rampOffset) == std::bit_cast<std::uint32_t>(kRampOffset);
+  return std::bit_cast<std::uint32_t>(model.rampExponent) ==
+             std::bit_cast<std::uint32_t>(kRampExponent) &&
+         std::bit_cast<std::uint32_t>(model.rampOffset) ==
+             std::bit_cast<std::uint32_t>(kRampOffset);
 }
 
 }  // namespace
@@ -48,7 +50,10 @@ Extended PointScale(std::int16_t distance, float time, Extended rampFactor, floa
 
 Extended PointScale(std::int16_t distance, const PowerBase& time, Extended rampFactor,
                     float exponent) {
-  const Extended power = Power(time, exponent);
+  return ScaleOfPower(distance, rampFactor, Power(time, exponent));
+}
+
+Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
   return Extended(distance) / (rampFactor * power);
 }
 

@@ -24,6 +24,10 @@ Extended ModelDistance(const RunModel& model, float t);
 // the process fills once, since every calculation meets the same steps.
 Extended ModelDistanceAtStep(const RunModel& model, std::size_t step);
 
+// distance / (ramp factor * power): the scale through a point whose time is
+// already raised to the exponent.
+Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
+
 // The scale with which the model passes through (time, distance) at the given
 // exponent: distance / (ramp factor * time^exponent).
 Extended PointScale(const RunModel& model, std::int16_t distance, float time, float exponent);
