@@ -1,7 +1,8 @@
 // The power evaluations that one calculation of a 60 ft time of 1.50 s and a
 // 1/4 mile time of 10.00 s cannot avoid, made as the engine makes them, and
-// nothing else: one power per fit point (its logarithm taken once) at each
-// of the 400 trial exponents, one for the final scale, and one per step of
+// nothing else: one power per fit point (its logarithm taken once, its
+// powers as a series) at each of the 400 trial exponents, one for the final
+// scale, and one per step of
 // the run at the fitted exponent (its logarithm from the process's table;
 // the step at rest is 0 without a call). The ramp's powers are of exponent
 // 1, the time itself.
@@ -50,12 +51,14 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
 // Kept out of line so that a profiler can count one pass of the floor.
 [[gnu::noinline]] void EvaluatePowers(const std::vector<PowerCall>& calls) {
   const PowerBase nearTime = BaseOf(calls[0].first), farTime = BaseOf(calls[1].first);
+  PowerSeries nearPowers{.base = nearTime}, farPowers{.base = farTime};
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const auto [base, exponent] = calls[i];
-    // The fit's powers first, each point's logarithm taken once; then the
-    // steps', each through the table.
-    Extended power = i < kFitPowers ? Power(i % 2 == 0 ? nearTime : farTime, exponent)
-                                    : Power(base, exponent);
+    // The trials' powers first, each point's as a series; then the final
+    // scale's; then the steps', each through the table.
+    Extended power = i + 1 < kFitPowers ? NextPower(i % 2 == 0 ? nearPowers : farPowers, exponent)
+                     : i < kFitPowers   ? Power(farTime, exponent)
+                                        : Power(StepBase(i - kFitPowers + 1), exponent);
     benchmark::DoNotOptimize(power);
   }
 }

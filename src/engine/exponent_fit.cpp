@@ -21,31 +21,46 @@ Extended ScaleThrough(const RampedPoint& ramped, float exponent) {
   return PointScale(ramped.point.distance, ramped.time, ramped.rampFactor, exponent);
 }
 
+// The trial with each point's time raised to its exponent already.
+FitTrial TrialOfPowers(const RampedPoints& points, float trialExponent, Extended nearPower,
+                       Extended farPower) {
+  FitTrial trial;
+  trial.trialExponent = trialExponent;
+  trial.nearScale =
+      Store(ScaleOfPower(points.nearPoint.point.distance, points.nearPoint.rampFactor, nearPower));
+  trial.farScale =
+      Store(ScaleOfPower(points.farPoint.point.distance, points.farPoint.rampFactor, farPower));
+  trial.trialError = Store(Abs(Ext(trial.farScale) - Ext(trial.nearScale)));
+  return trial;
+}
+
 }  // namespace
 
 RampedPoints WithRampFactors(const RunModel& model, const FitPoints& points) {
-  return {{points.nearPoint, RampFactor(model, points.nearPoint.time), BaseOf(points.nearPoint.time)},
-          {points.farPoint, RampFactor(model, points.farPoint.time), BaseOf(points.farPoint.time)}};
+  return {
+      {points.nearPoint, RampFactor(model, points.nearPoint.time), BaseOf(points.nearPoint.time)},
+      {points.farPoint, RampFactor(model, points.farPoint.time), BaseOf(points.farPoint.time)}};
 }
 
 FitTrial EvaluateTrial(const RampedPoints& points, float trialExponent) {
-  FitTrial trial;
-  trial.trialExponent = trialExponent;
-  trial.nearScale = Store(ScaleThrough(points.nearPoint, trialExponent));
-  trial.farScale = Store(ScaleThrough(points.farPoint, trialExponent));
-  trial.trialError = Store(Abs(Ext(trial.farScale) - Ext(trial.nearScale)));
-  return trial;
+  return TrialOfPowers(points, trialExponent, Power(points.nearPoint.time, trialExponent),
+                       Power(points.farPoint.time, trialExponent));
 }
 
 FitTrial EvaluateTrial(const RunModel& model, const FitPoints& points, float trialExponent) {
   return EvaluateTrial(WithRampFactors(model, points), trialExponent);
 }
 
-FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints,
-                          BreakCheck breakCheck, const TrialGrid& grid) {
+FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints, BreakCheck breakCheck,
+                          const TrialGrid& grid) {
   const RampedPoints points = WithRampFactors(model, fitPoints);
+  // The trials' exponents rise by the grid's step, so each point's powers
+  // are taken as a series.
+  PowerSeries nearPowers{.base = points.nearPoint.time}, farPowers{.base = points.farPoint.time};
   FitOutcome outcome = SearchGrid(grid, breakCheck, [&](float trialExponent) {
-    const FitTrial trial = EvaluateTrial(points, trialExponent);
+    const FitTrial trial =
+        TrialOfPowers(points, trialExponent, NextPower(nearPowers, trialExponent),
+                      NextPower(farPowers, trialExponent));
     return TrialScore{trial.trialError,
                       std::isfinite(trial.nearScale) && std::isfinite(trial.farScale)};
   });

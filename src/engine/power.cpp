@@ -9,6 +9,10 @@
 
 #include "engine/run_stages.hpp"
 
+#ifdef SPRINTOVA_X87_EXTENDED
+#include <emmintrin.h>
+#endif
+
 // How the power is worked out, and why it is the nearest extended value.
 //
 // For a base x = (1 + M 2^-23) 2^e (M a 23-bit whole number) and an exponent
@@ -76,13 +80,35 @@
 // What that still cannot decide (a power within about 2^-240 of a midpoint,
 // of which no pair the tests or the full runs tried came near) is rounded as
 // the fallback computed it.
+//
+// Series (NextPower). A fit raises one base x to exponents e_k = e_0 + k s, s
+// the same number of last places of one binade each time, so e_k - e_(k-1) is
+// exactly s, a single, and x^e_k = x^e_(k-1) x^s. Take W = 2^n (1 + F) for a
+// computed power and V for the true one, and W = V (1 + rho). The fast path
+// gives W_0 and W_s = 2^m (1 + G) with F and G within E_0 and E_s units of the
+// true ones (above, with their own E_t), and since V / 2^n > 1 - 2^-77 there
+// (the error of t is below 2^-78), |rho| <= E_0 + 1 and E_s + 1 units (u =
+// 2^-128). A step forms (1 + F)(1 + G) = 1 + F + G + F G with F G truncated
+// once (below 1 u), and when that is 2 or more halves it, dropping one bit
+// (below 1 u of the halved value): the product falls short by less than 2 u,
+// relatively, of the exact product of W_(k-1) and W_s. Then 1 + rho_k = (1 +
+// rho_(k-1)) (1 + rho_s)(1 - tau), |tau| < 2 u, and while each |rho| < 2^-74
+// the products of two of them stay below 1 u: |rho_k| <= |rho_(k-1)| + |rho_s|
+// + 3 units, which is what the series carries (`relative`). A series goes on
+// only while both are below 2^52 units and for at most 1,024 steps, so they
+// stay below 2^54. The rounding test needs the error of 1 + F itself: with 1 +
+// F < 2, |W - V| / 2^n < 2 |rho| (1 + 2^-70) <= 2 relative + 1 units. The test
+// is then the fast path's, with that error, for results well inside the normal
+// range; what it cannot decide goes to the fallback as before, so the series
+// gives Power's result. The dialogue's 400 trials carry at most about 2^28
+// units, 2^-100: about one power in 2^35 needs the fallback.
 
 namespace sprintova::engine {
 namespace {
 
 // ln 2 and log2 e - 1, truncated to 256 bits.
-constexpr std::array<std::uint64_t, 4> kLn2 = {
-    0xB17217F7D1CF79ABull, 0xC9E3B39803F2F6AFull, 0x40F343267298B62Dull, 0x8A0D175B8BAAFA2Bull};
+constexpr std::array<std::uint64_t, 4> kLn2 = {0xB17217F7D1CF79ABull, 0xC9E3B39803F2F6AFull,
+                                               0x40F343267298B62Dull, 0x8A0D175B8BAAFA2Bull};
 constexpr std::array<std::uint64_t, 4> kLog2eMinus1 = {
     0x71547652B82FE177ull, 0x7D0FFDA0D23A7D11ull, 0xD6AEF551BAD2B4B1ull, 0x164A2CD9A342648Full};
 
@@ -123,7 +149,7 @@ Fraction<N> TwoToTheMinusOne(const Tables<N>& tables, const Fraction<N>& r, int 
 // The same in the fast path, r < 2^-12 and N = 2: the inner sums from c_4 on
 // in one word, since each level's error reaches the result only through a
 // further factor r < 2^-12.
-Fraction<2> FastTwoToTheMinusOne(const Tables<2>& tables, const Fraction<2>& r) {
+[[gnu::always_inline]] inline Fraction<2> FastTwoToTheMinusOne(const Tables<2>& tables, const Fraction<2>& r) {
   const std::uint64_t r1 = r.words[0];
   std::uint64_t inner = tables.expCoefficient[SeriesTerms<2>::kExp].words[0];
   for (int k = SeriesTerms<2>::kExp - 1; k >= 4; --k)
@@ -219,7 +245,7 @@ Logarithm<N> Log2(float base) {
   const Tables<N>& tables = TablesOf<N>();
   const Unpacked x = Unpack(base);
   const std::uint32_t j = x.fraction >> 17;
-  const std::uint64_t above = x.fraction & 0x1FFFF;                          // (m - c) 2^23
+  const std::uint64_t above = x.fraction & 0x1FFFF;                             // (m - c) 2^23
   const std::uint64_t sum = (std::uint64_t{1} << 24) + x.fraction + (j << 17);  // (m + c) 2^23
   const Fraction<N> ln = tables.lnStep[j] + TwiceAtanh(tables, above, sum);
   const Fraction<N> log2m = ln + ln * tables.log2eMinus1;
@@ -251,7 +277,6 @@ struct Rounded {
 };
 
 constexpr Rounded kUndecided{Rounded::Kind::kUndecided};
-constexpr Rounded kZero{Rounded::Kind::kZero};
 constexpr Rounded kInfinite{Rounded::Kind::kInfinity};
 
 // 2^e for e from kLeastScale up, which covers every power that the engine
@@ -268,7 +293,7 @@ ScaleTable MakeScales() {
 
 // A significand below 2^64 is exact in the format, and so is its product
 // with a power of two whose result is normal.
-Extended ExtendedOfRounded(const Rounded& rounded) {
+[[gnu::always_inline]] inline Extended ExtendedOfRounded(const Rounded& rounded) {
   switch (rounded.kind) {
     case Rounded::Kind::kZero:
       return 0;
@@ -277,6 +302,17 @@ Extended ExtendedOfRounded(const Rounded& rounded) {
     default:
       break;
   }
+#ifdef SPRINTOVA_X87_EXTENDED
+  const int shift = std::countl_zero(rounded.significand);
+  const int biased = rounded.exponent - shift + 63 + 16383;
+  if (biased > 0 && biased < 0x7FFF) {
+    const __m128i layout =
+        _mm_set_epi64x(biased, static_cast<long long>(rounded.significand << shift));
+    Extended value;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&value), layout);
+    return value;
+  }
+#endif
   static const ScaleTable scales = MakeScales();
   const int index = rounded.exponent - kLeastScale;
   if (index >= 0 && index < static_cast<int>(scales.size()))
@@ -288,10 +324,28 @@ Rounded ValueOf(std::uint64_t significand, long exponent) {
   return {Rounded::Kind::kValue, significand, static_cast<int>(exponent)};
 }
 
-// The power from the base's logarithm; undecided when the rounding test
-// cannot decide at this width and `decide` is false.
+// The greatest and least powers of two of the last place of an extended value.
+constexpr long kMaxTop = 16383, kLeastUlp = -16382 - 63;
+
+// The power before its rounding: 2^n (1 + power), with `power` within
+// `error` units of its last word of the true value's (when kind is kValue;
+// otherwise the power is 0 or infinite).
 template <std::size_t N>
-Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
+struct Exponential {
+  Rounded::Kind kind = Rounded::Kind::kValue;
+  long n = 0;
+  Fraction<N> power;
+  std::uint64_t error = 0;
+};
+
+template <std::size_t N>
+constexpr Exponential<N> kZeroExponential{Rounded::Kind::kZero, 0, {}, 0};
+template <std::size_t N>
+constexpr Exponential<N> kInfiniteExponential{Rounded::Kind::kInfinity, 0, {}, 0};
+
+// The power from the base's logarithm, before its rounding.
+template <std::size_t N>
+[[gnu::always_inline]] inline Exponential<N> ExponentialOfLog(const Logarithm<N>& log, float exponent) {
   const auto bits = std::bit_cast<std::uint32_t>(exponent);
   const bool negative = log.negative != ((bits >> 31) != 0);
   const Unpacked y = Unpack(exponent);
@@ -304,7 +358,8 @@ Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
   t.whole += ySignificand * log.whole;
   constexpr std::uint64_t kTooLarge = std::uint64_t{1} << 15;
   if (yShift >= 0) {
-    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift)) return negative ? kZero : kInfinite;
+    if (yShift >= 15 || t.whole >= (kTooLarge >> yShift))
+      return negative ? kZeroExponential<N> : kInfiniteExponential<N>;
     for (int i = 0; i < yShift; ++i) {
       t.whole = t.whole << 1 | t.fraction.words[0] >> 63;
       t.fraction = t.fraction + t.fraction;
@@ -322,7 +377,7 @@ Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
       }
       left -= step;
     }
-    if (t.whole >= kTooLarge) return negative ? kZero : kInfinite;
+    if (t.whole >= kTooLarge) return negative ? kZeroExponential<N> : kInfiniteExponential<N>;
   }
 
   // t = n + f.
@@ -335,9 +390,8 @@ Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
       f = OneMinus(f);
     }
   }
-  constexpr long kMaxTop = 16383, kLeastUlp = -16382 - 63;
-  if (n > kMaxTop) return kInfinite;
-  if (n < kLeastUlp) return kZero;
+  if (n > kMaxTop) return kInfiniteExponential<N>;
+  if (n < kLeastUlp) return kZeroExponential<N>;
 
   // E_t and E, in units of the last word (see above).
   constexpr std::uint64_t kLogError = 1u << 10, kExpError = N == 2 ? 1u << 19 : 1u << 12;
@@ -359,11 +413,38 @@ Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
     power = OnePlusProduct(OnePlusProduct(tables.coarse[j1], tables.fine[j2]), twoToR);
   }
 
+  return {Rounded::Kind::kValue, n, power, error};
+}
+
+// The power rounded to the extended format; undecided when the rounding test
+// cannot decide within the error and `decide` is false.
+template <std::size_t N>
+[[gnu::always_inline]] inline Rounded RoundedOf(const Exponential<N>& exponential, bool decide) {
+  if (exponential.kind != Rounded::Kind::kValue) return {exponential.kind};
+  const long n = exponential.n;
+  const Fraction<N>& power = exponential.power;
   // Keep 63 fraction bits, fewer for a subnormal result.
   const auto kept = static_cast<unsigned>(n - kLeastUlp < 63 ? n - kLeastUlp : 63);
+  if constexpr (N == 2) {
+    if (kept == 63) {
+      // The same for the fast path's normal results, written out: the rest
+      // is the first word's last bit and the second word, and the midpoint
+      // is that last bit alone.
+      const std::uint64_t last = power.words[0] & 1, below = power.words[1];
+      if (!decide && (last != 0 ? below <= exponential.error
+                                : below != 0 && 0 - below <= exponential.error))
+        return kUndecided;
+      const std::uint64_t top = power.words[0] >> 1;
+      if (last != 0 && below != 0) {
+        if (top == ~std::uint64_t{0} >> 1) return n + 1 > kMaxTop ? kInfinite : ValueOf(1, n + 1);
+        return ValueOf((std::uint64_t{1} << 63 | top) + 1, n - 63);
+      }
+      return ValueOf(std::uint64_t{1} << 63 | top, n - 63);
+    }
+  }
   const Fraction<N> rest = BitsFrom(power, kept);
   const Fraction<N> half = Bit<N>(kept);
-  if (!decide && Within(rest, half, error)) return kUndecided;
+  if (!decide && Within(rest, half, exponential.error)) return kUndecided;
   const std::uint64_t top = kept == 0 ? 0 : power.words[0] >> (64 - kept);
   if (half < rest) {
     // Rounding up with every kept bit set carries to 2^(n+1).
@@ -372,6 +453,13 @@ Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
     return ValueOf((std::uint64_t{1} << kept | top) + 1, n - kept);
   }
   return ValueOf(std::uint64_t{1} << kept | top, n - kept);
+}
+
+// The power from the base's logarithm; undecided when the rounding test
+// cannot decide at this width and `decide` is false.
+template <std::size_t N>
+Rounded PowerOfLog(const Logarithm<N>& log, float exponent, bool decide) {
+  return RoundedOf(ExponentialOfLog(log, exponent), decide);
 }
 
 // The whole square root of `value`, if it has one.
@@ -440,9 +528,15 @@ PowerBase BaseWithLog(float base, const Logarithm<N>& log) {
 constexpr std::size_t kSteps = 2000;
 
 std::array<PowerBase, kSteps + 1> MakeStepBases() {
-  std::array<PowerBase, kSteps + 1> bases{};
-  for (std::size_t i = 1; i <= kSteps; ++i) bases[i] = BaseWithLog(StepTime(i), Log2<2>(StepTime(i)));
+  std::array<PowerBase, kSteps + 1> bases{};  // step 0, at rest, has no logarithm
+  for (std::size_t i = 1; i <= kSteps; ++i)
+    bases[i] = BaseWithLog(StepTime(i), Log2<2>(StepTime(i)));
   return bases;
+}
+
+const std::array<PowerBase, kSteps + 1>& StepBases() {
+  static const std::array<PowerBase, kSteps + 1> steps = MakeStepBases();
+  return steps;
 }
 
 // The step whose time i / 10 this base may be, from its bits alone; 0 when
@@ -459,12 +553,16 @@ std::size_t StepGuess(float base) {
 
 }  // namespace
 
+PowerBase StepBase(std::size_t step) { return StepBases()[step]; }
+
 PowerBase BaseOf(float base) {
   if (!(base > 0) || !std::isfinite(base)) return {base, false, 0, {}};
-  static const std::array<PowerBase, kSteps + 1> steps = MakeStepBases();
   const std::size_t step = StepGuess(base);
-  if (step != 0 && std::bit_cast<std::uint32_t>(steps[step].base) == std::bit_cast<std::uint32_t>(base))
-    return steps[step];
+  if (step != 0) {
+    const PowerBase& tabled = StepBases()[step];
+    if (std::bit_cast<std::uint32_t>(tabled.base) == std::bit_cast<std::uint32_t>(base))
+      return tabled;
+  }
   return BaseWithLog(base, Log2<2>(base));
 }
 
@@ -481,7 +579,8 @@ bool NeedsLogarithm(float x, float exponent) {
 // The powers whose value is known without a logarithm; out of line, since
 // the engine seldom asks for one.
 [[gnu::noinline]] std::optional<Extended> KnownPower(float x, float exponent) {
-  if (exponent == 0) return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
+  if (exponent == 0)
+    return 1;  // also for base 0: an exponent-0 model starts at a third of its scale
   if (std::isnan(x) || std::isnan(exponent) || x < 0)
     return Ext(std::numeric_limits<float>::quiet_NaN());
   if (x == 0) return exponent > 0 ? Extended(0) : Infinity();
@@ -507,6 +606,108 @@ Extended PowerOfBase(const PowerBase& base, float exponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// (1 + a)(1 + b) = 2^carry (1 + fraction): the product a b truncated once
+// and, at 2 or more, the whole halved, truncating once more.
+struct Scaled {
+  int carry;
+  Fraction<2> fraction;
+};
+
+Scaled TimesOnePlus(const Fraction<2>& a, const Fraction<2>& b) {
+  Fraction<2> sum = a * b;
+  const std::uint64_t whole = (AddInto(sum, a) ? 1 : 0) + (AddInto(sum, b) ? 1 : 0);
+  if (whole == 0) return {0, sum};
+  // 1 + whole + sum lies in [2, 4); its half is 1 + (whole - 1 + sum) / 2.
+  Fraction<2> half;
+  half.words[1] = sum.words[1] >> 1 | sum.words[0] << 63;
+  half.words[0] = sum.words[0] >> 1 | (whole - 1) << 63;
+  return {1, half};
+}
+
+// The longest run of products, and the greatest error a series goes on
+// from, before it starts again: its error stays below 2^54 units, where the
+// rounding test still decides nearly always and the bound's second-order
+// terms stay below a unit.
+constexpr int kMostSteps = 1024;
+constexpr std::uint64_t kMostRelative = std::uint64_t{1} << 52;
+
+// The exponent s, `units` places of the exponent `bits`'s binade (normal, and
+// s normal too); 0 when it is not a normal single.
+float StepOf(std::uint32_t bits, std::uint32_t units) {
+  const int field = static_cast<int>(bits >> 23);
+  const int top = 31 - std::countl_zero(units);
+  const int stepField = field - 23 + top;
+  if (field == 0 || stepField < 1) return 0;
+  return std::bit_cast<float>(static_cast<std::uint32_t>(stepField) << 23 |
+                              ((units << (23 - top)) & 0x7FFFFF));
+}
+
+// The series at its exponent `bits`, from the fast path; false when that
+// gives no finite power other than 0.
+bool StartSeries(PowerSeries& series, const Logarithm<2>& log, float exponent) {
+  const Exponential<2> start = ExponentialOfLog(log, exponent);
+  series.started = start.kind == Rounded::Kind::kValue;
+  series.lastExponent = std::bit_cast<std::uint32_t>(exponent);
+  series.stepUnits = 0;
+  series.steps = 0;
+  series.n = start.n;
+  series.value = start.power;
+  series.relative = start.error + 1;
+  return series.started;
+}
+
+// x^s for the series, s from the last exponent to `bits`; false when it is
+// not a finite power other than 0, or s not a normal single.
+bool TakeStep(PowerSeries& series, const Logarithm<2>& log, std::uint32_t bits) {
+  const std::uint32_t units = bits - series.lastExponent;
+  const float step = StepOf(bits, units);
+  if (step == 0) return false;
+  const Exponential<2> ratio = ExponentialOfLog(log, step);
+  if (ratio.kind != Rounded::Kind::kValue) return false;
+  series.stepUnits = units;
+  series.ratioN = ratio.n;
+  series.ratio = ratio.power;
+  series.ratioRelative = ratio.error + 1;
+  return true;
+}
+
+}  // namespace
+
+Extended NextPower(PowerSeries& series, float exponent) {
+  const PowerBase& base = series.base;
+  if (!NeedsLogarithm(base.base, exponent) || !(exponent > 0)) {
+    series.started = false;
+    return Power(base, exponent);
+  }
+  const Logarithm<2> log{base.logNegative, base.logWhole, base.logFraction};
+  const auto bits = std::bit_cast<std::uint32_t>(exponent);
+  const bool onwards = series.started && bits > series.lastExponent &&
+                       (bits >> 23) == (series.lastExponent >> 23) && series.steps < kMostSteps &&
+                       series.relative < kMostRelative && series.ratioRelative < kMostRelative;
+  const bool continues = onwards && (series.stepUnits == bits - series.lastExponent ||
+                                     (series.stepUnits == 0 && TakeStep(series, log, bits)));
+  if (continues) {
+    const Scaled product = TimesOnePlus(series.value, series.ratio);
+    series.n += series.ratioN + product.carry;
+    series.value = product.fraction;
+    series.relative += series.ratioRelative + 3;
+    series.lastExponent = bits;
+    ++series.steps;
+  } else if (!StartSeries(series, log, exponent)) {
+    return Power(base, exponent);
+  }
+  // Well inside the normal range only; the edges go the ordinary way.
+  if (series.n > kLeastUlp + 128 && series.n < kMaxTop - 1) {
+    const Rounded power = RoundedOf(
+        Exponential<2>{Rounded::Kind::kValue, series.n, series.value, 2 * series.relative + 1},
+        false);
+    if (power.kind != Rounded::Kind::kUndecided) return ExtendedOfRounded(power);
+  }
+  return HardPower(base.base, exponent);
+}
 
 Extended Power(const PowerBase& base, float exponent) {
   if (NeedsLogarithm(base.base, exponent)) return PowerOfBase(base, exponent);

@@ -7,6 +7,7 @@
 // logarithm is therefore taken once and kept with it (PowerBase), and each
 // power is then an exponential.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/extended.hpp"
@@ -28,11 +29,35 @@ struct PowerBase {
 // it out. Only a finite base above 0 has one.
 PowerBase BaseOf(float base);
 
+// Step i of the run (0 to 2,000) as a base: its time i / 10, StepTime(i),
+// with its logarithm, from the table that BaseOf uses.
+PowerBase StepBase(std::size_t step);
+
 // base raised to exponent, for bases of 0 or more: 1 for an exponent of 0
 // (base 0 included), 0 for base 0 and a positive exponent, the base itself
 // for an exponent of 1, and otherwise the extended value nearest to the
 // true power. A negative base has no power here (NaN).
 Extended Power(const PowerBase& base, float exponent);
 Extended Power(float base, float exponent);
+
+// Powers of one base at exponents that rise by one fixed step, as a fit's
+// trials take them: each power after the second comes from the one before,
+// x^(e + s) = x^e x^s, in one product, with its error carried along and the
+// same rounding test; an exponent that does not continue the progression
+// starts it again. The results are Power's.
+struct PowerSeries {
+  PowerBase base;
+  // The last power before its rounding, 2^n (1 + value), within `relative`
+  // units of 2^-128 of the true one, relatively; the same for x^s.
+  bool started = false;
+  std::uint32_t lastExponent = 0;  // its bits
+  std::uint32_t stepUnits = 0;     // s in units of the exponents' last place; 0 before x^s is known
+  int steps = 0;
+  long n = 0, ratioN = 0;
+  Fraction<2> value{}, ratio{};
+  std::uint64_t relative = 0, ratioRelative = 0;
+};
+
+Extended NextPower(PowerSeries& series, float exponent);
 
 }  // namespace sprintova::engine

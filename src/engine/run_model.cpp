@@ -1,5 +1,8 @@
 #include "engine/run_model.hpp"
 
+#include <array>
+#include <bit>
+
 namespace sprintova::engine {
 
 Extended RampFactor(const RunModel& model, float t) {
@@ -8,6 +11,33 @@ Extended RampFactor(const RunModel& model, float t) {
 
 Extended ModelDistance(const RunModel& model, float t) {
   return RampFactor(model, t) * Ext(model.scale) * Power(t, model.exponent);
+}
+
+namespace {
+
+using StepRamps = std::array<Extended, kLastStep + 1>;
+
+StepRamps MakeStepRamps() {
+  const RunModel usual;
+  StepRamps ramps{};
+  for (std::size_t i = 0; i < ramps.size(); ++i) ramps[i] = RampFactor(usual, StepBase(i).base);
+  return ramps;
+}
+
+bool HasUsualRamp(const RunModel& model) {
+  return std::bit_cast<std::uint32_t>(model.rampExponent) ==
+             std::bit_cast<std::uint32_t>(kRampExponent) &&
+         std::bit_cast<std::uint32_t>(model.rampOffset) ==
+             std::bit_cast<std::uint32_t>(kRampOffset);
+}
+
+}  // namespace
+
+Extended ModelDistanceAtStep(const RunModel& model, std::size_t step) {
+  static const StepRamps ramps = MakeStepRamps();
+  const PowerBase time = StepBase(step);
+  const Extended ramp = HasUsualRamp(model) ? ramps[step] : RampFactor(model, time.base);
+  return ramp * Ext(model.scale) * Power(time, model.exponent);
 }
 
 Extended PointScale(const RunModel& model, std::int16_t distance, float time, float exponent) {
@@ -20,7 +50,10 @@ Extended PointScale(std::int16_t distance, float time, Extended rampFactor, floa
 
 Extended PointScale(std::int16_t distance, const PowerBase& time, Extended rampFactor,
                     float exponent) {
-  const Extended power = Power(time, exponent);
+  return ScaleOfPower(distance, rampFactor, Power(time, exponent));
+}
+
+Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
   return Extended(distance) / (rampFactor * power);
 }
 

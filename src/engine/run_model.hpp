@@ -2,6 +2,7 @@
 // The run model's operations. Results are extended values; callers round
 // them when they store them.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/extended.hpp"
@@ -17,6 +18,15 @@ Extended RampFactor(const RunModel& model, float t);
 // The model's distance in feet after t seconds, multiplied left to right:
 // (ramp factor * scale) * t^exponent.
 Extended ModelDistance(const RunModel& model, float t);
+
+// The same at step i of the run, t = StepTime(i), with the same bits: the
+// step's ramp factor (at the usual ramp) and logarithm come from tables that
+// the process fills once, since every calculation meets the same steps.
+Extended ModelDistanceAtStep(const RunModel& model, std::size_t step);
+
+// distance / (ramp factor * power): the scale through a point whose time is
+// already raised to the exponent.
+Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
 
 // The scale with which the model passes through (time, distance) at the given
 // exponent: distance / (ramp factor * time^exponent).

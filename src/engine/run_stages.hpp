@@ -29,6 +29,11 @@ inline float StepDistance(const RunModel& model, float stepTime) {
   return Store(ModelDistance(model, stepTime));
 }
 
+// The same at step i, StepTime(i), through the process's step tables.
+inline float StepDistanceAt(const RunModel& model, std::size_t step) {
+  return Store(ModelDistanceAtStep(model, step));
+}
+
 // The mean speed over a step, in feet per second. The step's duration comes
 // from the two stored times, so it is rarely exactly 0.1 s.
 inline float FeetPerSecondOverStep(float distanceBefore, float distance, float timeBefore,

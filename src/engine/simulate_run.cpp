@@ -8,6 +8,7 @@
 
 #include "engine/estimate_fields.hpp"
 #include "engine/extended.hpp"
+#include "engine/power.hpp"
 #include "engine/run_stages.hpp"
 #include "engine/strip_marks.hpp"
 
@@ -98,6 +99,51 @@ bool TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates&
   return open;
 }
 
+// The speed and acceleration at step i > 0 and the figures at the marks
+// that the step crosses, from the times and distances stored up to it.
+void TakeStep(std::size_t i, SimulatedRun& run, RunEstimates& estimates, EstimateSet& written) {
+  const auto& t = run.stepTime;
+  const auto& d = run.stepDistance;
+  auto& v = run.stepSpeed;
+  auto& a = run.stepAccel;
+  const std::size_t j = i - 1;
+  v[i] = FeetPerSecondOverStep(d[j], d[i], t[j], t[i]);
+  v[i] = MphOfFeetPerSecond(v[i]);
+  a[i] = MphGained(v[j], v[i]);
+  a[i] = FeetPerSecondOfMph(a[i]);
+  a[i] = PerSecondOverStep(a[i], t[j], t[i]);
+
+  // A distance mark M is crossed when d[j] < M <= d[i].
+  for (std::size_t m = FirstMarkAbove(kDistanceMarks, &DistanceMark::feet, d[j]);
+       m < std::size(kDistanceMarks) && kDistanceMarks[m].feet <= Ext(d[i]); ++m) {
+    const DistanceMark& mark = kDistanceMarks[m];
+    const float crossFraction = CrossFraction(mark.feet, d[j], d[i]);
+    Write(estimates, written, mark.speed, AtCrossing(v[j], v[i], crossFraction));
+    Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
+  }
+
+  // A speed mark V is crossed when v[j] < V < v[i], the marks from
+  // 75 mph up only on the strip.
+  for (std::size_t m = FirstMarkAbove(kSpeedMarks, &SpeedMark::mph, v[j]);
+       m < std::size(kSpeedMarks) && kSpeedMarks[m].mph < Ext(v[i]); ++m) {
+    const SpeedMark& mark = kSpeedMarks[m];
+    if (mark.onStripOnly && !(Ext(d[i]) <= kQuarterMileFeet)) continue;
+    const float crossFraction = CrossFraction(mark.mph, v[j], v[i]);
+    Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
+    if (mark.mph == kGForceMph) {
+      Write(estimates, written, &RunEstimates::gForceAt60,
+            GForceAtCrossing(a[j], a[i], crossFraction));
+    }
+  }
+}
+
+// The steps' times and distances are worked out a block ahead of the rest.
+// A distance needs a power and nothing from the step before, so a block's
+// powers overlap in the processor, and so do the divisions of its speeds and
+// accelerations, which no longer wait behind a power each. The break check
+// and every value stored stay in step order.
+constexpr std::size_t kBlock = 64;
+
 }  // namespace
 
 EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& estimates,
@@ -105,49 +151,25 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   EstimateSet written;
   auto& t = run.stepTime;
   auto& d = run.stepDistance;
-  auto& v = run.stepSpeed;
-  auto& a = run.stepAccel;
   TrapStates trapStates;
   trapStates.fill(TrapState::NotReached);
   bool trapsOpen = true;
 
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    breakCheck();
-    t[i] = StepTime(i);
-    d[i] = StepDistance(model, t[i]);
-    if (i > 0) {
-      const std::size_t j = i - 1;
-      v[i] = FeetPerSecondOverStep(d[j], d[i], t[j], t[i]);
-      v[i] = MphOfFeetPerSecond(v[i]);
-      a[i] = MphGained(v[j], v[i]);
-      a[i] = FeetPerSecondOfMph(a[i]);
-      a[i] = PerSecondOverStep(a[i], t[j], t[i]);
-
-      // A distance mark M is crossed when d[j] < M <= d[i].
-      for (std::size_t m = FirstMarkAbove(kDistanceMarks, &DistanceMark::feet, d[j]);
-           m < std::size(kDistanceMarks) && kDistanceMarks[m].feet <= Ext(d[i]); ++m) {
-        const DistanceMark& mark = kDistanceMarks[m];
-        const float crossFraction = CrossFraction(mark.feet, d[j], d[i]);
-        Write(estimates, written, mark.speed, AtCrossing(v[j], v[i], crossFraction));
-        Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
-      }
-
-      // A speed mark V is crossed when v[j] < V < v[i], the marks from
-      // 75 mph up only on the strip.
-      for (std::size_t m = FirstMarkAbove(kSpeedMarks, &SpeedMark::mph, v[j]);
-           m < std::size(kSpeedMarks) && kSpeedMarks[m].mph < Ext(v[i]); ++m) {
-        const SpeedMark& mark = kSpeedMarks[m];
-        if (mark.onStripOnly && !(Ext(d[i]) <= kQuarterMileFeet)) continue;
-        const float crossFraction = CrossFraction(mark.mph, v[j], v[i]);
-        Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
-        if (mark.mph == kGForceMph) {
-          Write(estimates, written, &RunEstimates::gForceAt60,
-                GForceAtCrossing(a[j], a[i], crossFraction));
-        }
-      }
+  for (std::size_t first = 0; first < t.size(); first += kBlock) {
+    const std::size_t end = std::min(first + kBlock, t.size());
+    std::array<float, kBlock> blockTime, blockDistance;
+    for (std::size_t i = first; i < end; ++i) {
+      blockTime[i - first] = StepBase(i).base;
+      blockDistance[i - first] = StepDistanceAt(model, i);
     }
-    // Once both traps are done no rule of theirs can fire again.
-    if (trapsOpen) trapsOpen = TakeTraps(d[i], v[i], estimates, trapStates);
+    for (std::size_t i = first; i < end; ++i) {
+      breakCheck();
+      t[i] = blockTime[i - first];
+      d[i] = blockDistance[i - first];
+      if (i > 0) TakeStep(i, run, estimates, written);
+      // Once both traps are done no rule of theirs can fire again.
+      if (trapsOpen) trapsOpen = TakeTraps(d[i], run.stepSpeed[i], estimates, trapStates);
+    }
   }
 
   // A trap the run entered but never left would otherwise show a speed near

@@ -13,7 +13,7 @@ namespace sprintova::engine {
 // passes; the others keep their values. Returns the figures written.
 // Precondition: the reset figures hold 0 (ResetEstimates). `breakCheck` is
 // called once at the start of every step, before anything of that step is
-// computed. A trap that the run starts but does not complete shows 0, like
+// stored (a block of steps' distances may be worked out ahead). A trap that the run starts but does not complete shows 0, like
 // any other figure not reached.
 EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& estimates,
                         BreakCheck breakCheck);

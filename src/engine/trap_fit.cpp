@@ -22,7 +22,7 @@ class StepDistances {
   float At(std::size_t step) {
     for (std::size_t k = 0; k < used_; ++k)
       if (steps_[k] == step) return distances_[k];
-    const float distance = StepDistance(model_, StepTime(step));
+    const float distance = StepDistanceAt(model_, step);
     const std::size_t slot = used_ < kSlots ? used_++ : next_++ % kSlots;
     steps_[slot] = step;
     distances_[slot] = distance;

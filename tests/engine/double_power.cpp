@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "engine/power.hpp"
+#include "engine/run_stages.hpp"
 
 namespace sprintova::engine {
 
 PowerBase BaseOf(float base) { return {base, false, 0, {}}; }
+
+PowerBase StepBase(std::size_t step) { return BaseOf(StepTime(step)); }
 
 Extended Power(float base, float exponent) {
   if (exponent == 0) return 1;
@@ -26,5 +29,7 @@ Extended Power(float base, float exponent) {
 }
 
 Extended Power(const PowerBase& base, float exponent) { return Power(base.base, exponent); }
+
+Extended NextPower(PowerSeries& series, float exponent) { return Power(series.base, exponent); }
 
 }  // namespace sprintova::engine

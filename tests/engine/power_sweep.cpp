@@ -4,7 +4,10 @@
 // prints how many powers differ from MPFR's correctly rounded one (there must
 // be none) and how many of them powl gets wrong.
 //
-//   power_sweep [threads] [random pairs]
+//   power_sweep [threads] [random pairs] [grid: 0 to leave it out]
+//
+// Along the grid the fit's series (NextPower) is checked too, on the same
+// bases and exponents in the fit's order.
 //
 // Asking MPFR for each of 5 x 10^9 powers would take days, so the grid is
 // checked against a bound: the trial exponents are an exact arithmetic
@@ -46,9 +49,10 @@ using namespace sprintova::engine;
 constexpr mpfr_prec_t kWide = 192;
 
 struct Counts {
-  std::uint64_t pairs = 0, wrong = 0, close = 0, powlWrong = 0;
+  std::uint64_t pairs = 0, wrong = 0, close = 0, powlWrong = 0, seriesWrong = 0;
   void Add(const Counts& c) {
     pairs += c.pairs;
+    seriesWrong += c.seriesWrong;
     wrong += c.wrong;
     close += c.close;
     powlWrong += c.powlWrong;
@@ -97,9 +101,11 @@ Counts SweepBase(float base, const std::vector<float>& exponents, float step) {
   mpfr_set_flt(e, step, MPFR_RNDN);
   mpfr_pow(ratio, b, e, MPFR_RNDN);
   const PowerBase powerBase = BaseOf(base);
+  PowerSeries series{.base = powerBase};
   for (std::size_t k = 0; k < exponents.size(); ++k) {
     if (k > 0) mpfr_mul(v, v, ratio, MPFR_RNDN);
     const long double got = AsLongDouble(Power(powerBase, exponents[k]));
+    const long double fromSeries = AsLongDouble(NextPower(series, exponents[k]));
     ++counts.pairs;
     const Verdict verdict = Check(v, got, rounded, gap);
     bool agrees = verdict.agrees;
@@ -112,6 +118,10 @@ Counts SweepBase(float base, const std::vector<float>& exponents, float step) {
     if (!agrees) {
       ++counts.wrong;
       Report("differs", base, exponents[k], got, want);
+    }
+    if (fromSeries != want) {
+      ++counts.seriesWrong;
+      Report("series differs", base, exponents[k], fromSeries, want);
     }
     if (powl(static_cast<long double>(base), static_cast<long double>(exponents[k])) != want)
       ++counts.powlWrong;
@@ -143,6 +153,7 @@ Counts SweepRandom(std::uint64_t seed, std::uint64_t pairs, const std::vector<fl
 int main(int argc, char** argv) {
   const unsigned threads = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 8;
   const std::uint64_t randomPairs = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 100000000;
+  const bool withGrid = argc > 3 ? std::atoi(argv[3]) != 0 : true;
   const std::vector<float> exponents = TrialExponents();
   const float step = std::ldexp(8389.0f, -23);
   for (std::size_t k = 0; k < exponents.size(); ++k) {
@@ -170,7 +181,7 @@ int main(int argc, char** argv) {
   std::mutex adding;
   const auto startGrid = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) {
+  for (unsigned t = 0; t < threads && withGrid; ++t) {
     workers.emplace_back([&] {
       Counts mine;
       for (;;) {
@@ -196,11 +207,13 @@ int main(int argc, char** argv) {
   workers.clear();
   const double gridSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - startGrid).count();
-  std::printf("grid: %" PRIu64 " pairs, %" PRIu64 " differ from MPFR, %" PRIu64
-              " decided by mpfr_pow, powl wrong on %" PRIu64 " (%.2f%%), %.0f s\n",
-              grid.pairs, grid.wrong, grid.close, grid.powlWrong,
-              100.0 * static_cast<double>(grid.powlWrong) / static_cast<double>(grid.pairs),
-              gridSeconds);
+  if (withGrid)
+    std::printf("grid: %" PRIu64 " pairs, %" PRIu64 " differ from MPFR, %" PRIu64
+                " from the series, %" PRIu64 " decided by mpfr_pow, powl wrong on %" PRIu64
+                " (%.2f%%), %.0f s\n",
+                grid.pairs, grid.wrong, grid.seriesWrong, grid.close, grid.powlWrong,
+                100.0 * static_cast<double>(grid.powlWrong) / static_cast<double>(grid.pairs),
+                gridSeconds);
   std::fflush(stdout);
 
   Counts random;
@@ -220,5 +233,5 @@ int main(int argc, char** argv) {
               random.pairs, random.wrong, random.powlWrong,
               100.0 * static_cast<double>(random.powlWrong) / static_cast<double>(random.pairs),
               randomSeconds);
-  return grid.wrong + random.wrong == 0 ? 0 : 1;
+  return grid.wrong + grid.seriesWrong + random.wrong == 0 ? 0 : 1;
 }

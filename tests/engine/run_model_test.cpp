@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/run_stages.hpp"
+#include "extended_bits.hpp"
 #include "extended_near.hpp"
 
 namespace sprintova::engine {
@@ -69,6 +71,37 @@ TEST(PointScale, PassesTheModelThroughThePoint) {
   model.exponent = 1.5f;
   model.scale = Store(PointScale(model, 1320, 10.0f, model.exponent));
   EXPECT_EXTENDED_NEAR(ModelDistance(model, 10.0f), 1320.0L, 1e-4L);
+}
+
+// The step tables must give every step exactly what the model gives at that
+// step's time, at the usual ramp (tabled) and at any other (worked out).
+TEST(ModelDistanceAtStep, HasTheBitsOfTheModelAtTheStepsTime) {
+  struct ModelCase {
+    const char* name;
+    float exponent, scale, rampExponent, rampOffset;
+  };
+  const ModelCase cases[] = {
+      {"the worked example's fit", 1.79901862f, 49.66832f, kRampExponent, kRampOffset},
+      {"exponent 0", 0.0f, 983.46533f, kRampExponent, kRampOffset},
+      {"exponent 1", 1.0f, 60.5f, kRampExponent, kRampOffset},
+      {"a steep exponent", 2.75f, 3.125f, kRampExponent, kRampOffset},
+      {"another ramp offset", 1.6f, 50.0f, kRampExponent, 0.5f},
+      {"another ramp exponent", 1.6f, 50.0f, 2.0f, kRampOffset},
+      {"ramp offset -0", 1.6f, 50.0f, kRampExponent, -0.0f},
+  };
+  for (const ModelCase& c : cases) {
+    RunModel model;
+    model.exponent = c.exponent;
+    model.scale = c.scale;
+    model.rampExponent = c.rampExponent;
+    model.rampOffset = c.rampOffset;
+    for (std::size_t step = 0; step <= kLastStep; ++step) {
+      ASSERT_EQ(StepBase(step).base, StepTime(step)) << step;
+      ASSERT_EQ(BitsOf(ModelDistanceAtStep(model, step)),
+                BitsOf(ModelDistance(model, StepTime(step))))
+          << c.name << ", step " << step;
+    }
+  }
 }
 
 }  // namespace
