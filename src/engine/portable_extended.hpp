@@ -236,7 +236,9 @@ class PortableExtended {
 
 
   // bits x 2^exponent, rounded to the format.
-  static constexpr PortableExtended Round(bool negative, const DoubleWord& bits, int exponent) {
+  // Inlined into each operation, where the words are still in registers.
+  [[gnu::always_inline]] static constexpr PortableExtended Round(bool negative, DoubleWord bits,
+                                                                 int exponent) {
     if (bits.high == 0 && bits.low == 0) return Special(Kind::Zero, negative);
     // Normalized, the top word is the significand and the low word what
     // rounding drops, unless the result is below the normal range.
