@@ -353,7 +353,7 @@ class PageTest(unittest.TestCase):
         self.answer_log(path, format="csv", pair="auto", checks="dialogue", delimiter=",")
         self.assertEqual(self.download(), program(["-"], MIXED_LOG.encode())[1])
 
-    def test_works_offline_once_served(self):
+    def test_installs_as_an_app_and_works_offline_once_served(self):
         profile = os.path.join(self.folder, "offline-profile")
         server = serve(PAGE)
         url = "http://127.0.0.1:%d/" % server.server_address[1]
@@ -363,6 +363,14 @@ class PageTest(unittest.TestCase):
             WebDriverWait(driver, 30).until(lambda d: d.execute_script(
                 "return navigator.serviceWorker.controller !== null"
                 " && globalThis.sprintovaFirstResult !== undefined"))
+            # Headless chromium shows no install prompt, but tells what would
+            # keep it from offering one: nothing, with the manifest read whole.
+            self.assertEqual(
+                driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+            manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
+            self.assertEqual(manifest["errors"], [])
+            self.assertEqual(manifest["url"], url + "manifest.webmanifest")
+            self.assertEqual(manifest["manifest"]["startUrl"], url)
             server.shutdown()
             server.server_close()
             driver.execute_cdp_cmd("Network.enable", {})
