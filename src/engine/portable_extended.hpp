@@ -61,39 +61,25 @@ class PortableExtended {
   }
 
   // Rounds to the nearest single, ties to even, to infinity beyond the
-  // single range and through the subnormal singles below it.
-  constexpr float ToFloat() const {
-    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
-    switch (kind_) {
-      case Kind::Zero: return std::bit_cast<float>(sign);
-      case Kind::Infinite: return std::bit_cast<float>(sign | 0x7F800000u);
-      case Kind::NotANumber: return std::bit_cast<float>(sign | 0x7FC00000u);
-      case Kind::Finite: break;
-    }
-    // A normal single: the top 24 of the 64 bits, rounded by the other 40.
+  // single range and through the subnormal singles below it. A normal
+  // single is the top 24 of the 64 bits, rounded by the other 40: inlined
+  // where a value is stored.
+  [[gnu::always_inline]] constexpr float ToFloat() const {
     int top = exponent_ + 63;
-    if (top >= -126 && top <= 127) {
-      auto kept = static_cast<std::uint32_t>(significand_ >> 40);
-      const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
-      constexpr std::uint64_t kHalf = std::uint64_t{1} << 39;
-      if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
-        if (++kept == std::uint32_t{1} << 24) {
-          kept >>= 1;
-          ++top;
-        }
+    if (kind_ != Kind::Finite || top < -126 || top > 127) return ToFloatBeyondNormal();
+    auto kept = static_cast<std::uint32_t>(significand_ >> 40);
+    const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 39;
+    if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
+      if (++kept == std::uint32_t{1} << 24) {
+        kept >>= 1;
+        ++top;
       }
-      if (top > 127) return std::bit_cast<float>(sign | 0x7F800000u);
-      return std::bit_cast<float>(sign | static_cast<std::uint32_t>(top + 127) << 23 |
-                                  (kept & 0x7FFFFF));
     }
-    const Rounded r = RoundToBits(significand_, exponent_, 24, kMinFloatUlp);
-    if (r.significand == 0) return std::bit_cast<float>(sign);
-    if (r.ulp + 23 > 127) return std::bit_cast<float>(sign | 0x7F800000u);
-    if (r.significand < (std::uint64_t{1} << 23))  // subnormal, at the least ulp
-      return std::bit_cast<float>(sign | static_cast<std::uint32_t>(r.significand));
-    const auto field = static_cast<std::uint32_t>(r.ulp + 23 + 127);
-    return std::bit_cast<float>(sign | field << 23 |
-                                (static_cast<std::uint32_t>(r.significand) & 0x7FFFFF));
+    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
+    if (top > 127) return std::bit_cast<float>(sign | 0x7F800000u);
+    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(top + 127) << 23 |
+                                (kept & 0x7FFFFF));
   }
 
   constexpr bool IsNegative() const { return negative_; }
@@ -186,6 +172,25 @@ class PortableExtended {
   static constexpr int kMinUlp = -16382 - 63;
   static constexpr int kMaxTop = 16383;
   static constexpr int kMinFloatUlp = -149;
+
+  // ToFloat for zeros, infinities, NaN and values beyond the normal singles.
+  constexpr float ToFloatBeyondNormal() const {
+    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
+    switch (kind_) {
+      case Kind::Zero: return std::bit_cast<float>(sign);
+      case Kind::Infinite: return std::bit_cast<float>(sign | 0x7F800000u);
+      case Kind::NotANumber: return std::bit_cast<float>(sign | 0x7FC00000u);
+      case Kind::Finite: break;
+    }
+    const Rounded r = RoundToBits(significand_, exponent_, 24, kMinFloatUlp);
+    if (r.significand == 0) return std::bit_cast<float>(sign);
+    if (r.ulp + 23 > 127) return std::bit_cast<float>(sign | 0x7F800000u);
+    if (r.significand < (std::uint64_t{1} << 23))  // subnormal, at the least ulp
+      return std::bit_cast<float>(sign | static_cast<std::uint32_t>(r.significand));
+    const auto field = static_cast<std::uint32_t>(r.ulp + 23 + 127);
+    return std::bit_cast<float>(sign | field << 23 |
+                                (static_cast<std::uint32_t>(r.significand) & 0x7FFFFF));
+  }
 
   static constexpr PortableExtended Special(Kind kind, bool negative) {
     PortableExtended x;
