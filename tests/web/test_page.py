@@ -403,7 +403,21 @@ class PageTest(unittest.TestCase):
               done((performance.now() - start) / 100);
             })();
         """)
-        log = "60ft,1320ft\n" + "1.50,10.00\n" * 2000
+        # A row of a log is the program's own calculation and nothing more:
+        # no picture, which the one run above draws too.
+        per_row = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const log = (rows) => '60ft,1320ft\\n' + '1.50,10.00\\n'.repeat(rows);
+            (async () => {
+              await Sprintova.estimateLog(log(1));
+              let start = performance.now();
+              await Sprintova.estimateLog(log(1));
+              const one = performance.now() - start;
+              start = performance.now();
+              await Sprintova.estimateLog(log(2000));
+              done((performance.now() - start - one) / 1999);
+            })();
+        """)
         native = []
         for rows in (1, 2000):
             started = time.monotonic()
@@ -413,6 +427,8 @@ class PageTest(unittest.TestCase):
         measured["one calculation in the browser (ms)"] = round(per_call, 3)
         measured["one calculation of sprintova-slips, one thread (ms)"] = round(native_ms, 3)
         measured["browser / native"] = round(per_call / native_ms, 2)
+        measured["one row of a log in the browser (ms)"] = round(per_row, 3)
+        measured["a row, browser / native"] = round(per_row / native_ms, 2)
         seconds = self.answer_log(self.write("season.csv", slips_world.passes(20000)), format="csv",
                                   pair="auto", checks="dialogue", delimiter=",")
         measured["20,000 rows in the worker (rows/s)"] = round(20000 / seconds)
@@ -420,7 +436,6 @@ class PageTest(unittest.TestCase):
         weight = sum(os.path.getsize(os.path.join(PAGE, f)) for f in loaded)
         measured["the page (bytes)"] = weight
         self.assertLessEqual(weight, MOST_PAGE_BYTES)
-        del log
 
 
 def tearDownModule():
