@@ -7,11 +7,16 @@
 //
 // Every operation first forms its result exactly, or exactly but for one
 // sticky bit below the last two bits that rounding looks at; Round then
-// rounds that once.
+// rounds that once. The results are formed on two 64-bit words
+// (double_word.hpp), since WebAssembly has no 128-bit steps of its own;
+// only a result below the normal range takes the general rounding on one
+// 128-bit integer.
 
 #include <bit>
 #include <concepts>
 #include <cstdint>
+
+#include "engine/double_word.hpp"
 
 namespace sprintova::engine {
 
@@ -56,23 +61,25 @@ class PortableExtended {
   }
 
   // Rounds to the nearest single, ties to even, to infinity beyond the
-  // single range and through the subnormal singles below it.
-  constexpr float ToFloat() const {
-    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
-    switch (kind_) {
-      case Kind::Zero: return std::bit_cast<float>(sign);
-      case Kind::Infinite: return std::bit_cast<float>(sign | 0x7F800000u);
-      case Kind::NotANumber: return std::bit_cast<float>(sign | 0x7FC00000u);
-      case Kind::Finite: break;
+  // single range and through the subnormal singles below it. A normal
+  // single is the top 24 of the 64 bits, rounded by the other 40: inlined
+  // where a value is stored.
+  [[gnu::always_inline]] constexpr float ToFloat() const {
+    int top = exponent_ + 63;
+    if (kind_ != Kind::Finite || top < -126 || top > 127) return ToFloatBeyondNormal();
+    auto kept = static_cast<std::uint32_t>(significand_ >> 40);
+    const std::uint64_t rest = significand_ & ((std::uint64_t{1} << 40) - 1);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 39;
+    if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
+      if (++kept == std::uint32_t{1} << 24) {
+        kept >>= 1;
+        ++top;
+      }
     }
-    const Rounded r = RoundToBits(significand_, exponent_, 24, kMinFloatUlp);
-    if (r.significand == 0) return std::bit_cast<float>(sign);
-    if (r.ulp + 23 > 127) return std::bit_cast<float>(sign | 0x7F800000u);
-    if (r.significand < (std::uint64_t{1} << 23))  // subnormal, at the least ulp
-      return std::bit_cast<float>(sign | static_cast<std::uint32_t>(r.significand));
-    const auto field = static_cast<std::uint32_t>(r.ulp + 23 + 127);
-    return std::bit_cast<float>(sign | field << 23 |
-                                (static_cast<std::uint32_t>(r.significand) & 0x7FFFFF));
+    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
+    if (top > 127) return std::bit_cast<float>(sign | 0x7F800000u);
+    return std::bit_cast<float>(sign | static_cast<std::uint32_t>(top + 127) << 23 |
+                                (kept & 0x7FFFFF));
   }
 
   constexpr bool IsNegative() const { return negative_; }
@@ -111,7 +118,7 @@ class PortableExtended {
       return Special(Kind::Infinite, negative);
     }
     if (a.IsZero() || b.IsZero()) return Special(Kind::Zero, negative);
-    return Round(negative, Wide{a.significand_} * b.significand_, a.exponent_ + b.exponent_);
+    return Round(negative, WideProduct(a.significand_, b.significand_), a.exponent_ + b.exponent_);
   }
 
   friend constexpr PortableExtended operator/(const PortableExtended& a,
@@ -125,15 +132,17 @@ class PortableExtended {
     if (b.kind_ == Kind::Infinite) return Special(Kind::Zero, negative);
     if (b.IsZero()) return Special(a.IsZero() ? Kind::NotANumber : Kind::Infinite, negative);
     if (a.IsZero()) return Special(Kind::Zero, negative);
-    // 2^64 a / b has 64 or 65 bits; one more bit of the quotient and a
-    // sticky bit for the rest of the remainder give rounding all it needs.
-    const Wide numerator = Wide{a.significand_} << 64;
-    const Wide quotient = numerator / b.significand_;
-    const Wide remainder = numerator % b.significand_;
-    const Wide twice = remainder << 1;
-    const bool nextBit = twice >= b.significand_;
-    const bool rest = (nextBit ? twice - b.significand_ : twice) != 0;
-    const Wide bits = quotient << 2 | Wide{nextBit} << 1 | Wide{rest};
+    // 2^64 a / b has 64 or 65 bits, the top one set when a >= b (both
+    // significands have their top bits set, so a < 2 b); one more bit of
+    // the quotient and a sticky bit for the rest of the remainder give
+    // rounding all it needs.
+    const std::uint64_t d = b.significand_;
+    const bool above = a.significand_ >= d;
+    const WordQuotient q = DivideNormalized(above ? a.significand_ - d : a.significand_, 0, d);
+    const bool nextBit = q.remainder >= d - q.remainder;  // twice the remainder >= d
+    const bool rest = nextBit ? q.remainder != d - q.remainder : q.remainder != 0;
+    const DoubleWord bits{(above ? std::uint64_t{4} : 0) | q.quotient >> 62,
+                          q.quotient << 2 | std::uint64_t{nextBit} << 1 | std::uint64_t{rest}};
     return Round(negative, bits, a.exponent_ - b.exponent_ - 66);
   }
 
@@ -164,6 +173,25 @@ class PortableExtended {
   static constexpr int kMaxTop = 16383;
   static constexpr int kMinFloatUlp = -149;
 
+  // ToFloat for zeros, infinities, NaN and values beyond the normal singles.
+  constexpr float ToFloatBeyondNormal() const {
+    const std::uint32_t sign = negative_ ? 0x80000000u : 0;
+    switch (kind_) {
+      case Kind::Zero: return std::bit_cast<float>(sign);
+      case Kind::Infinite: return std::bit_cast<float>(sign | 0x7F800000u);
+      case Kind::NotANumber: return std::bit_cast<float>(sign | 0x7FC00000u);
+      case Kind::Finite: break;
+    }
+    const Rounded r = RoundToBits(significand_, exponent_, 24, kMinFloatUlp);
+    if (r.significand == 0) return std::bit_cast<float>(sign);
+    if (r.ulp + 23 > 127) return std::bit_cast<float>(sign | 0x7F800000u);
+    if (r.significand < (std::uint64_t{1} << 23))  // subnormal, at the least ulp
+      return std::bit_cast<float>(sign | static_cast<std::uint32_t>(r.significand));
+    const auto field = static_cast<std::uint32_t>(r.ulp + 23 + 127);
+    return std::bit_cast<float>(sign | field << 23 |
+                                (static_cast<std::uint32_t>(r.significand) & 0x7FFFFF));
+  }
+
   static constexpr PortableExtended Special(Kind kind, bool negative) {
     PortableExtended x;
     x.kind_ = kind;
@@ -191,7 +219,10 @@ class PortableExtended {
   // last bit never below 2^minUlp. A set bit 0 of `bits` may stand for a
   // nonzero rest below it, so long as rounding drops at least two bits.
   static constexpr Rounded RoundToBits(Wide bits, int exponent, int precision, int minUlp) {
-    const int top = 127 - CountlZero(bits) + exponent;
+    const int top =
+        127 -
+        engine::CountlZero({static_cast<std::uint64_t>(bits >> 64), static_cast<std::uint64_t>(bits)}) +
+        exponent;
     int ulp = top - (precision - 1);
     if (ulp < minUlp) ulp = minUlp;
     const int drop = ulp - exponent;
@@ -208,19 +239,42 @@ class PortableExtended {
     return {static_cast<std::uint64_t>(rounded), ulp};
   }
 
-  static constexpr int CountlZero(Wide bits) {
-    const auto high = static_cast<std::uint64_t>(bits >> 64);
-    return high != 0 ? std::countl_zero(high)
-                     : 64 + std::countl_zero(static_cast<std::uint64_t>(bits));
+
+  // bits x 2^exponent, rounded to the format.
+  // Inlined into each operation, where the words are still in registers.
+  [[gnu::always_inline]] static constexpr PortableExtended Round(bool negative, DoubleWord bits,
+                                                                 int exponent) {
+    if (bits.high == 0 && bits.low == 0) return Special(Kind::Zero, negative);
+    // Normalized, the top word is the significand and the low word what
+    // rounding drops, unless the result is below the normal range.
+    const int shift = engine::CountlZero(bits);
+    int ulp = exponent - shift + 64;
+    if (ulp < kMinUlp) return RoundBelowNormal(negative, bits, exponent);
+    const DoubleWord normalized = ShiftLeft(bits, shift);
+    std::uint64_t significand = normalized.high;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (normalized.low > kHalf || (normalized.low == kHalf && (significand & 1) != 0)) {
+      if (++significand == 0) {
+        significand = kHalf;
+        ++ulp;
+      }
+    }
+    if (ulp + 63 > kMaxTop) return Special(Kind::Infinite, negative);
+    PortableExtended x;
+    x.kind_ = Kind::Finite;
+    x.negative_ = negative;
+    x.significand_ = significand;
+    x.exponent_ = ulp;
+    return x;
   }
 
-  static constexpr PortableExtended Round(bool negative, Wide bits, int exponent) {
-    if (bits == 0) return Special(Kind::Zero, negative);
-    const Rounded r = RoundToBits(bits, exponent, 64, kMinUlp);
+  // The same for results that come out subnormal or 0: rare enough that one
+  // 128-bit integer serves.
+  static constexpr PortableExtended RoundBelowNormal(bool negative, const DoubleWord& bits,
+                                                     int exponent) {
+    const Rounded r = RoundToBits(Wide{bits.high} << 64 | bits.low, exponent, 64, kMinUlp);
     if (r.significand == 0) return Special(Kind::Zero, negative);
-    PortableExtended x = Normalized(negative, r.significand, r.ulp);
-    if (x.exponent_ + 63 > kMaxTop) return Special(Kind::Infinite, negative);
-    return x;
+    return Normalized(negative, r.significand, r.ulp);
   }
 
   // a + b with b's sign taken as `bNegative`.
@@ -246,20 +300,39 @@ class PortableExtended {
       a = b;
       b = t;
     }
-    // 62 bits of room below both significands: an alignment of up to 62
-    // bits loses nothing, and beyond that b is below a's last bit by more
-    // than the two bits rounding looks at, so a sticky bit stands for what
-    // falls off.
-    const Wide larger = Wide{a.significand_} << 62;
-    const Wide smaller = Wide{b.significand_} << 62;
+    // a's significand is the top word, with a word of room below it: an
+    // alignment of up to 64 bits loses nothing, and beyond that b is below
+    // a's last bit by more than the two bits rounding looks at, so a sticky
+    // bit stands for what falls off.
+    const DoubleWord larger{a.significand_, 0};
+    const std::uint64_t smaller = b.significand_;
     const int distance = a.exponent_ - b.exponent_;
-    Wide aligned = distance >= 128 ? 0 : smaller >> distance;
-    if (distance >= 128 || (aligned << distance) != smaller) aligned |= 1;
-    if (a.negative_ == b.negative_) return Round(a.negative_, larger + aligned, a.exponent_ - 62);
-    const Wide difference = larger - aligned;
+    DoubleWord aligned;
+    if (distance == 0) {
+      aligned = {smaller, 0};
+    } else if (distance < 64) {
+      aligned = {smaller >> distance, smaller << (64 - distance)};
+    } else if (distance == 64) {
+      aligned = {0, smaller};
+    } else if (distance < 128) {
+      aligned = {0, smaller >> (distance - 64)};
+      if ((smaller << (128 - distance)) != 0) aligned.low |= 1;
+    } else {
+      aligned = {0, 1};
+    }
+    const int exponent = a.exponent_ - 64;
+    if (a.negative_ == b.negative_) {
+      bool carry = false;
+      DoubleWord sum = Add(larger, aligned, carry);
+      if (!carry) return Round(a.negative_, sum, exponent);
+      // 129 bits: halved, the bit that falls off kept as a sticky bit.
+      sum = {sum.high >> 1 | std::uint64_t{1} << 63, sum.low >> 1 | sum.high << 63 | (sum.low & 1)};
+      return Round(a.negative_, sum, exponent + 1);
+    }
+    const DoubleWord difference = Subtract(larger, aligned);
     // An exact cancellation is +0 when rounding to nearest.
-    if (difference == 0) return Special(Kind::Zero, false);
-    return Round(a.negative_, difference, a.exponent_ - 62);
+    if (difference.high == 0 && difference.low == 0) return Special(Kind::Zero, false);
+    return Round(a.negative_, difference, exponent);
   }
 
   // -1, 0 or 1 as a is below, equal to or above b; 2 when either is NaN.

@@ -154,7 +154,7 @@ Fraction<N> TwoToTheMinusOne(const Tables<N>& tables, const Fraction<N>& r, int 
   std::uint64_t inner = tables.expCoefficient[SeriesTerms<2>::kExp].words[0];
   for (int k = SeriesTerms<2>::kExp - 1; k >= 4; --k)
     inner = tables.expCoefficient[static_cast<std::size_t>(k)].words[0] +
-            static_cast<std::uint64_t>((WideWord{r1} * inner) >> 64);
+            WideProduct(r1, inner).high;
   Fraction<2> sum{{inner, 0}};
   for (int k = 3; k >= 1; --k) sum = tables.expCoefficient[static_cast<std::size_t>(k)] + r * sum;
   return r * sum;

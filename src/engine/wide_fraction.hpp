@@ -9,9 +9,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/double_word.hpp"
+
 namespace sprintova::engine {
 
 __extension__ typedef unsigned __int128 WideWord;
+
+// Sums of 128 bits are a few 64-bit steps in WebAssembly too.
+constexpr WideWord AsWide(const DoubleWord& w) { return WideWord{w.high} << 64 | w.low; }
 
 template <std::size_t N>
 struct Fraction {
@@ -68,7 +73,9 @@ constexpr bool operator<(const Fraction<N>& a, const Fraction<N>& b) {
   return a.words < b.words;
 }
 
-// a x b, truncated: the upper half of the double-length product.
+// a x b, truncated: the upper half of the double-length product. The
+// products of words are WideProduct's, which WebAssembly makes without a
+// library call.
 template <std::size_t N>
 constexpr Fraction<N> operator*(const Fraction<N>& a, const Fraction<N>& b) {
   std::array<std::uint64_t, 2 * N> product{};  // least significant first
@@ -76,7 +83,7 @@ constexpr Fraction<N> operator*(const Fraction<N>& a, const Fraction<N>& b) {
     std::uint64_t carry = 0;
     const std::uint64_t ai = a.words[N - 1 - i];
     for (std::size_t j = 0; j < N; ++j) {
-      const WideWord p = WideWord{ai} * b.words[N - 1 - j] + product[i + j] + carry;
+      const WideWord p = AsWide(WideProduct(ai, b.words[N - 1 - j])) + product[i + j] + carry;
       product[i + j] = static_cast<std::uint64_t>(p);
       carry = static_cast<std::uint64_t>(p >> 64);
     }
@@ -91,13 +98,13 @@ constexpr Fraction<N> operator*(const Fraction<N>& a, const Fraction<N>& b) {
 // partial product matters only through its carry.
 template <>
 constexpr Fraction<2> operator*(const Fraction<2>& a, const Fraction<2>& b) {
-  const WideWord high = WideWord{a.words[0]} * b.words[0];
-  const WideWord cross1 = WideWord{a.words[0]} * b.words[1];
-  const WideWord cross2 = WideWord{a.words[1]} * b.words[0];
-  const WideWord low = WideWord{a.words[1]} * b.words[1];
-  const WideWord middle = (low >> 64) + static_cast<std::uint64_t>(cross1) +
-                          static_cast<std::uint64_t>(cross2);
-  const WideWord product = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  const DoubleWord high = WideProduct(a.words[0], b.words[0]);
+  const DoubleWord cross1 = WideProduct(a.words[0], b.words[1]);
+  const DoubleWord cross2 = WideProduct(a.words[1], b.words[0]);
+  const std::uint64_t low = WideProduct(a.words[1], b.words[1]).high;
+  const WideWord middle = WideWord{low} + cross1.low + cross2.low;
+  const WideWord product =
+      AsWide(high) + cross1.high + cross2.high + static_cast<std::uint64_t>(middle >> 64);
   return {{static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)}};
 }
 
@@ -148,7 +155,7 @@ constexpr Mixed<N> TimesWhole(const Fraction<N>& a, std::uint64_t m) {
   Mixed<N> product;
   std::uint64_t carry = 0;
   for (std::size_t i = N; i-- > 0;) {
-    const WideWord p = WideWord{a.words[i]} * m + carry;
+    const WideWord p = AsWide(WideProduct(a.words[i], m)) + carry;
     product.fraction.words[i] = static_cast<std::uint64_t>(p);
     carry = static_cast<std::uint64_t>(p >> 64);
   }

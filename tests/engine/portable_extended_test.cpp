@@ -21,6 +21,9 @@
 namespace sprintova::engine {
 namespace {
 
+// A whole number of 64 bits or fewer, exactly.
+Extended One(std::uint64_t significand) { return ExtendedOf(significand, 0); }
+
 struct BitsCase {
   const char* name;
   Extended (*value)();
@@ -54,10 +57,75 @@ const BitsCase kBitsCases[] = {
        return ModelDistance(model, 11.5f);
      },
      {false, 0xA500000E1A6498BB, -53}},
+    // The edges of the portable type's own steps: carries into a new top
+    // bit, ties, addends that fall below the sticky bit, results below the
+    // normal range, and the widest and narrowest quotients.
+    {"a sum that carries out of the significand", [] { return One(~0ull) + One(~0ull); },
+     {false, 0xFFFFFFFFFFFFFFFF, 1}},
+    {"a sum halfway that rounds up, to even, into a new top bit",
+     [] { return One(~0ull) + ExtendedOf(1, -1); }, {false, 0x8000000000000000, 1}},
+    {"a sum halfway that stays, to even", [] { return One(1ull << 63) + ExtendedOf(1, -1); },
+     {false, 0x8000000000000000, 0}},
+    {"a sum just past halfway", [] { return One(1ull << 63) + ExtendedOf(0x8000000000000001, -64); },
+     {false, 0x8000000000000001, 0}},
+    {"a sum of an addend 64 bits below", [] { return One(~0ull) + ExtendedOf(~0ull, -64); },
+     {false, 0x8000000000000000, 1}},
+    {"a sum of an addend far below", [] { return One(1ull << 63) + ExtendedOf(3, -300); },
+     {false, 0x8000000000000000, 0}},
+    {"a difference of a far smaller value from a power of 2",
+     [] { return One(1ull << 63) - ExtendedOf(3, -300); }, {false, 0x8000000000000000, 0}},
+    {"a difference with sticky bits 70 places down",
+     [] { return One(1ull << 63) - ExtendedOf(0xC000000000000001, -70); }, {false, 0x8000000000000000, 0}},
+    {"a difference that cancels all but one bit",
+     [] { return One(0x8000000000000001) - One(1ull << 63); }, {false, 0x8000000000000000, -63}},
+    {"a product that carries in rounding", [] { return One(~0ull) * One(~0ull); }, {false, 0xFFFFFFFFFFFFFFFE, 64}},
+    {"a product halfway, to even, up",
+     [] { return One(0xC000000000000000) * One(0x8000000000000001); }, {false, 0xC000000000000002, 63}},
+    {"a product halfway, to even, down",
+     [] { return One(0xC000000000000000) * One(0x8000000000000003); }, {false, 0xC000000000000004, 63}},
+    {"a product below the normal range",
+     [] { return ExtendedOf(0xC000000000000001, -16382 - 63) * Ext(0.375f); }, {false, 0x9000000000000000, -16446}},
+    {"a product just above the least normal value",
+     [] { return ExtendedOf(~0ull, -16382 - 63) * ExtendedOf(~0ull, -64); }, {false, 0xFFFFFFFFFFFFFFFE, -16445}},
+    {"a product halfway below the least normal value, to even, up into it",
+     [] { return ExtendedOf(~0ull, -16382 - 63) * ExtendedOf(1ull << 63, -64); },
+     {false, 0x8000000000000000, -16445}},
+    {"a product below the least subnormal value",
+     [] { return ExtendedOf(1ull << 63, -16382 - 63) * ExtendedOf(1ull << 63, -200); },
+     {false, 0x0, 0}},
+    {"the widest quotient, exact", [] { return One(~0ull) / One(1ull << 63); }, {false, 0xFFFFFFFFFFFFFFFF, -63}},
+    {"the widest quotient, inexact", [] { return One(~0ull) / One(0x8000000000000001); },
+     {false, 0xFFFFFFFFFFFFFFFD, -63}},
+    {"the narrowest quotient", [] { return One(1ull << 63) / One(~0ull); }, {false, 0x8000000000000001, -64}},
+    {"an exact quotient of two words", [] { return One(~0ull) / One(0xFFFFFFFF); },
+     {false, 0x8000000080000000, -31}},
+    {"a quotient whose every digit guess is corrected",
+     [] { return One(0xFFFFFFFF00000000) / One(0x80000000FFFFFFFF); }, {false, 0xFFFFFFFD00000008, -63}},
+    {"a quotient below the normal range",
+     [] { return ExtendedOf(0xAAAAAAAAAAAAAAAB, -16382 - 63) / Ext(3.0f); }, {false, 0xE38E38E38E38E390, -16447}},
+};
+
+// Rounding to a single, at its own edges.
+struct SingleCase {
+  const char* name;
+  Extended (*value)();
+  std::uint32_t want;
+};
+
+const SingleCase kSingleCases[] = {
+    {"halfway, to even, down", [] { return ExtendedOf(0x1000001, 0); }, 0x4B800000},
+    {"halfway, to even, up", [] { return ExtendedOf(0x1000003, 0); }, 0x4B800002},
+    {"a carry into a new top bit", [] { return ExtendedOf(0xFFFFFF8000000000, -64); }, 0x3F800000},
+    {"beyond the greatest single", [] { return ExtendedOf(0xFFFFFF8000000000, 128 - 64); }, 0x7F800000},
+    {"below the least normal single", [] { return ExtendedOf(0xC000000000000001, -128 - 63); },
+     0x00300000},
+    {"halfway to the least subnormal single", [] { return -ExtendedOf(1, -150); }, 0x80000000},
 };
 
 TEST(ExtendedArithmetic, GivesTheSameBitsOnEveryMachine) {
   for (const BitsCase& c : kBitsCases) EXPECT_EQ(BitsOf(c.value()), c.want) << c.name;
+  for (const SingleCase& c : kSingleCases)
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(Store(c.value())), c.want) << c.name;
 }
 
 #ifdef SPRINTOVA_X87_EXTENDED

@@ -353,7 +353,7 @@ class PageTest(unittest.TestCase):
         self.answer_log(path, format="csv", pair="auto", checks="dialogue", delimiter=",")
         self.assertEqual(self.download(), program(["-"], MIXED_LOG.encode())[1])
 
-    def test_works_offline_once_served(self):
+    def test_installs_as_an_app_and_works_offline_once_served(self):
         profile = os.path.join(self.folder, "offline-profile")
         server = serve(PAGE)
         url = "http://127.0.0.1:%d/" % server.server_address[1]
@@ -363,6 +363,14 @@ class PageTest(unittest.TestCase):
             WebDriverWait(driver, 30).until(lambda d: d.execute_script(
                 "return navigator.serviceWorker.controller !== null"
                 " && globalThis.sprintovaFirstResult !== undefined"))
+            # Headless chromium shows no install prompt, but tells what would
+            # keep it from offering one: nothing, with the manifest read whole.
+            self.assertEqual(
+                driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"], [])
+            manifest = driver.execute_cdp_cmd("Page.getAppManifest", {})
+            self.assertEqual(manifest["errors"], [])
+            self.assertEqual(manifest["url"], url + "manifest.webmanifest")
+            self.assertEqual(manifest["manifest"]["startUrl"], url)
             server.shutdown()
             server.server_close()
             driver.execute_cdp_cmd("Network.enable", {})
@@ -395,7 +403,21 @@ class PageTest(unittest.TestCase):
               done((performance.now() - start) / 100);
             })();
         """)
-        log = "60ft,1320ft\n" + "1.50,10.00\n" * 2000
+        # A row of a log is the program's own calculation and nothing more:
+        # no picture, which the one run above draws too.
+        per_row = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const log = (rows) => '60ft,1320ft\\n' + '1.50,10.00\\n'.repeat(rows);
+            (async () => {
+              await Sprintova.estimateLog(log(1));
+              let start = performance.now();
+              await Sprintova.estimateLog(log(1));
+              const one = performance.now() - start;
+              start = performance.now();
+              await Sprintova.estimateLog(log(2000));
+              done((performance.now() - start - one) / 1999);
+            })();
+        """)
         native = []
         for rows in (1, 2000):
             started = time.monotonic()
@@ -405,6 +427,8 @@ class PageTest(unittest.TestCase):
         measured["one calculation in the browser (ms)"] = round(per_call, 3)
         measured["one calculation of sprintova-slips, one thread (ms)"] = round(native_ms, 3)
         measured["browser / native"] = round(per_call / native_ms, 2)
+        measured["one row of a log in the browser (ms)"] = round(per_row, 3)
+        measured["a row, browser / native"] = round(per_row / native_ms, 2)
         seconds = self.answer_log(self.write("season.csv", slips_world.passes(20000)), format="csv",
                                   pair="auto", checks="dialogue", delimiter=",")
         measured["20,000 rows in the worker (rows/s)"] = round(20000 / seconds)
@@ -412,7 +436,6 @@ class PageTest(unittest.TestCase):
         weight = sum(os.path.getsize(os.path.join(PAGE, f)) for f in loaded)
         measured["the page (bytes)"] = weight
         self.assertLessEqual(weight, MOST_PAGE_BYTES)
-        del log
 
 
 def tearDownModule():

@@ -1,20 +1,186 @@
 #pragma once
 // A single's shortest text, as std::to_chars(first, last, value) writes it
-// (the fewest significant digits that read back as the same single, in
-// fixed or scientific form, whichever is shorter, fixed on a tie), for a C++
-// library that lacks it: Debian's emscripten. Built from the C library's
-// correctly rounded printf and strtof; a test holds it against
-// std::to_chars on the build machine.
+// (the fewest significant digits that read back as the same single, the
+// nearest such digits to it, in fixed or scientific form, whichever is
+// shorter, fixed on a tie), for a C++ library that lacks it: Debian's
+// emscripten. A test holds it against std::to_chars on the build machine.
+//
+// The digits come from exact integer arithmetic on the single and the two
+// midpoints to its neighbours: the single is r / s, and every value within
+// m- below or m+ above it reads back as it (the midpoints themselves when
+// its significand is even, since reading rounds ties to even). Each digit
+// is the next of r / s; the digits stop at the first that leaves the text,
+// or the text with its last digit one up, within those bounds. Not through
+// the C library's printf and strtod: in WebAssembly they compute in
+// software 128-bit long doubles, 30 times slower.
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <system_error>
 
 namespace sprintova::web {
+
+namespace shortest {
+
+// A whole number below 2^320 in words of 32 bits, the least significant
+// first: the single scaled to a whole number with its bounds and a power of
+// 10 is at most about 2^200.
+struct Whole {
+  std::array<std::uint32_t, 10> words{};
+};
+
+// value x 2^shift.
+inline Whole Of(std::uint32_t value, int shift) {
+  Whole w;
+  const auto word = static_cast<std::size_t>(shift / 32);
+  const std::uint64_t shifted = std::uint64_t{value} << (shift % 32);
+  w.words[word] = static_cast<std::uint32_t>(shifted);
+  w.words[word + 1] = static_cast<std::uint32_t>(shifted >> 32);
+  return w;
+}
+
+inline void Times(Whole& w, std::uint32_t m) {
+  std::uint64_t carry = 0;
+  for (std::uint32_t& word : w.words) {
+    const std::uint64_t p = std::uint64_t{word} * m + carry;
+    word = static_cast<std::uint32_t>(p);
+    carry = p >> 32;
+  }
+}
+
+inline void TimesPowerOf10(Whole& w, int power) {
+  for (; power >= 9; power -= 9) Times(w, 1000000000);
+  static constexpr std::uint32_t kSmall[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                             100000000};
+  if (power > 0) Times(w, kSmall[power]);
+}
+
+inline Whole operator+(const Whole& a, const Whole& b) {
+  Whole sum;
+  std::uint64_t carry = 0;
+  for (std::size_t i = 0; i < sum.words.size(); ++i) {
+    const std::uint64_t s = std::uint64_t{a.words[i]} + b.words[i] + carry;
+    sum.words[i] = static_cast<std::uint32_t>(s);
+    carry = s >> 32;
+  }
+  return sum;
+}
+
+// a - b for a >= b.
+inline void Subtract(Whole& a, const Whole& b) {
+  std::uint64_t borrow = 0;
+  for (std::size_t i = 0; i < a.words.size(); ++i) {
+    const std::uint64_t d = std::uint64_t{a.words[i]} - b.words[i] - borrow;
+    a.words[i] = static_cast<std::uint32_t>(d);
+    borrow = d >> 63;
+  }
+}
+
+// -1, 0 or 1 as a is below, equal to or above b.
+inline int Compare(const Whole& a, const Whole& b) {
+  for (std::size_t i = a.words.size(); i-- > 0;)
+    if (a.words[i] != b.words[i]) return a.words[i] < b.words[i] ? -1 : 1;
+  return 0;
+}
+
+// The shortest digits of a finite single above 0, and the power of 10 of
+// the first: value ~ 0.d1 d2 ... x 10^(exponent + 1).
+struct Digits {
+  std::string digits;
+  int exponent;
+};
+
+inline Digits ShortestDigits(float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const int field = static_cast<int>(bits >> 23);
+  const std::uint32_t fraction = bits & 0x7FFFFF;
+  const std::uint32_t f = field == 0 ? fraction : (fraction | 1u << 23);
+  const int e = (field == 0 ? 1 : field) - 150;  // value = f x 2^e
+  const bool even = f % 2 == 0;
+  // Above a power of 2 the gap below is half the gap above.
+  const bool closerBelow = fraction == 0 && field > 1;
+  // value = r / s, the bounds m- below and m+ above it.
+  const int below = closerBelow ? 2 : 1;
+  Whole r, s, plus, minus;
+  if (e >= 0) {
+    r = Of(f, e + below);
+    s = Of(1, below);
+    plus = Of(1, e + below - 1);
+    minus = Of(1, e);
+  } else {
+    r = Of(f, below);
+    s = Of(1, below - e);
+    plus = Of(1, below - 1);
+    minus = Of(1, 0);
+  }
+  // 10^k at or just above the upper bound: first a guess from the top bit,
+  // which is never too large, then raised where it is too small.
+  const int top = e + static_cast<int>(std::bit_width(f)) - 1;
+  int k = static_cast<int>(std::ceil(top * 0.30102999566398120 - 1e-9));
+  if (k >= 0) {
+    TimesPowerOf10(s, k);
+  } else {
+    TimesPowerOf10(r, -k);
+    TimesPowerOf10(plus, -k);
+    TimesPowerOf10(minus, -k);
+  }
+  const auto reachesUp = [&] {  // r + m+ at or beyond s, as far as the bound reads back
+    const int order = Compare(r + plus, s);
+    return even ? order >= 0 : order > 0;
+  };
+  while (reachesUp()) {
+    Times(s, 10);
+    ++k;
+  }
+  Digits out{{}, k - 1};
+  for (;;) {
+    Times(r, 10);
+    Times(plus, 10);
+    Times(minus, 10);
+    char digit = '0';
+    while (Compare(r, s) >= 0) {
+      Subtract(r, s);
+      ++digit;
+    }
+    const int low = Compare(r, minus);
+    const bool downReads = even ? low <= 0 : low < 0;
+    const bool upReads = reachesUp();
+    if (!downReads && !upReads) {
+      out.digits += digit;
+      continue;
+    }
+    bool up = upReads;
+    if (downReads && upReads) {  // both read back: the nearer, to even on a tie
+      const int half = Compare(r + r, s);
+      up = half > 0 || (half == 0 && (digit - '0') % 2 != 0);
+    }
+    if (up && digit != '9') {
+      ++digit;
+    } else if (up) {
+      // A 9 made 10 carries into the digits before it.
+      digit = '0';
+      std::size_t i = out.digits.size();
+      while (i > 0 && out.digits[i - 1] == '9') out.digits[--i] = '0';
+      if (i == 0) {
+        out.digits.insert(0, "1");
+        ++out.exponent;
+      } else {
+        ++out.digits[i - 1];
+      }
+    }
+    out.digits += digit;
+    break;
+  }
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  return out;
+}
+
+}  // namespace shortest
 
 inline std::to_chars_result ShortestChars(char* first, char* last, float value) {
   std::string text;
@@ -25,55 +191,32 @@ inline std::to_chars_result ShortestChars(char* first, char* last, float value) 
   } else if (value == 0) {
     text = std::signbit(value) ? "-0" : "0";
   } else {
-    // The digits and exponent of the shortest of the correctly rounded
-    // texts that read back as `value`; of one length, the next text up or
-    // down may read back where the nearest does not, beside a power of 2.
     const float magnitude = std::fabs(value);
-    std::string digits;
-    int exponent = 0;
-    for (int precision = 1; precision <= 9 && digits.empty(); ++precision) {
-      char nearest[32];
-      std::snprintf(nearest, sizeof nearest, "%.*e", precision - 1, static_cast<double>(magnitude));
-      const char* e = std::strchr(nearest, 'e');
-      std::string mantissa;
-      for (const char* c = nearest; c < e; ++c)
-        if (*c != '.') mantissa += *c;
-      const int place = std::atoi(e + 1) - (precision - 1);  // of the last digit
-      const unsigned long long middle = std::stoull(mantissa);
-      const auto readsBack = [&](unsigned long long m, double& miss) {
-        char candidate[40];
-        std::snprintf(candidate, sizeof candidate, "%llue%d", m, place);
-        miss = std::fabs(std::strtod(candidate, nullptr) - static_cast<double>(magnitude));
-        return m != 0 && std::strtof(candidate, nullptr) == magnitude;
-      };
-      // The nearest text, ties to even, whenever it reads back; else the
-      // nearer of its neighbours that does.
-      unsigned long long chosen = 0;
-      double miss = 0, best = 0;
-      if (readsBack(middle, miss)) chosen = middle;
-      for (unsigned long long m : {middle - 1, middle + 1})
-        if (chosen != middle && readsBack(m, miss) && (chosen == 0 || miss < best)) {
-          chosen = m;
-          best = miss;
-        }
-      if (chosen == 0) continue;
-      digits = std::to_string(chosen);
-      exponent = place + static_cast<int>(digits.size()) - 1;
-    }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const shortest::Digits shortest = shortest::ShortestDigits(magnitude);
+    const std::string& digits = shortest.digits;
+    const int exponent = shortest.exponent;
     const std::string sign = value < 0 ? "-" : "";
     std::string sci = sign + digits.substr(0, 1);
     if (digits.size() > 1) sci += "." + digits.substr(1);
-    char power[16];
-    std::snprintf(power, sizeof power, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    sci += power;
+    sci += exponent < 0 ? "e-" : "e+";
+    const int power = exponent < 0 ? -exponent : exponent;
+    if (power < 10) sci += '0';
+    sci += std::to_string(power);
     const int n = static_cast<int>(digits.size());
     std::string fixed = sign;
     if (exponent >= n - 1) {
-      // A whole number is written with all its own digits, as the library does.
-      char whole[48];
-      std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(magnitude));
-      fixed += whole;
+      // A whole number is written with all its own digits, as the library
+      // does; beyond 10^19 the scientific form is the shorter anyway.
+      if (exponent >= 19) {
+        fixed.assign(64, '0');
+      } else {
+        // A single of 1 or more is normal, and one with a whole number's
+        // shortest digits is that whole number.
+        const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+        const std::uint64_t f = (bits & 0x7FFFFF) | 1u << 23;
+        const int e = static_cast<int>(bits >> 23) - 150;
+        fixed += std::to_string(e >= 0 ? f << e : f >> -e);
+      }
     } else if (exponent >= 0) {
       fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
                digits.substr(static_cast<std::size_t>(exponent) + 1);
