@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "slips/answer/answer_text.hpp"
@@ -29,9 +28,9 @@ void SlipsRow(benchmark::State& state, std::string_view log) {
   auto run = std::make_unique<engine::SimulatedRun>();
   std::vector<std::string> cells;
   for (auto _ : state) {
-    const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(log));
+    const slips::CsvIndex index = *slips::IndexCsv(log);
     slips::ReadRecord(log, index.records[0], cells);
-    slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
+    slips::LogLayout layout = *slips::MatchHeader(index.header);
     const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{}, false);
     const slips::RowResult row =
         slips::EstimateRow(plan.layout, cells, plan.fixedPair, *run, plan.checks);

@@ -25,7 +25,9 @@ class [[nodiscard]] Result {
 
   bool ok() const { return held_.index() == 0; }
   T& operator*() { return std::get<0>(held_); }
+  const T& operator*() const { return std::get<0>(held_); }
   T* operator->() { return &std::get<0>(held_); }
+  const T* operator->() const { return &std::get<0>(held_); }
   const Failure& failure() const { return std::get<1>(held_); }
 
  private:

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/run_records.hpp"
@@ -119,26 +118,26 @@ bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
 using process::Failure;
 using process::Result;
 
+// A failure of the log's, told with its name.
+Failure InTheLog(Failure failure, const std::string& inputName) {
+  failure.path = inputName;
+  return failure;
+}
+
 // The log read whole and indexed, or why it could not be.
 Result<LogText> ReadInput(const Options& options, const ProgramIo& io,
                           const std::string& inputName) {
-  std::variant<LogText, LogError> read = ReadLog(io.input, options.delimiter);
-  if (auto* log = std::get_if<LogText>(&read)) return std::move(*log);
-  const LogError& failure = std::get<LogError>(read);
-  if (const std::optional<LayoutError> unread = HeaderNamingNoColumn(failure.header);
-      unread && !failure.header.empty())
-    return Failure{unread->message, inputName, 1};
-  return Failure{failure.message, inputName, failure.line};
+  Result<LogText> read = ReadLog(io.input, options.delimiter);
+  if (!read.ok()) return InTheLog(read.failure(), inputName);
+  return read;
 }
 
 // The log's columns as its header names them. The header's cells move into
 // the layout: a header of millions of columns is held once.
 Result<LogLayout> LayoutOf(LogText& log, const Options& options, const std::string& inputName) {
-  std::variant<LogLayout, LayoutError> matched =
-      MatchHeader(std::move(log.index.header), options.pair, options.track);
-  if (const auto* unclear = std::get_if<LayoutError>(&matched))
-    return Failure{unclear->message, inputName, 1};
-  return std::move(std::get<LogLayout>(matched));
+  Result<LogLayout> matched = MatchHeader(std::move(log.index.header), options.pair, options.track);
+  if (!matched.ok()) return InTheLog(matched.failure(), inputName);
+  return matched;
 }
 
 // Where the rows' pictures go, when they are asked for, made ready to be

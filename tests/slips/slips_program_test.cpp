@@ -223,8 +223,8 @@ TEST(RunSlips, AnotherDelimiterIsReadAndAnsweredWith) {
     const SlipsRun run = RunSlipsOn(log, options);
     ASSERT_EQ(run.status, kExitAnswered) << run.messages;
     const auto read = ReadCsv(run.answer, delimiter);
-    ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-    const CsvTable& answer = std::get<CsvTable>(read);
+    ASSERT_TRUE(read.ok());
+    const CsvTable& answer = *read;
     ASSERT_EQ(answer.rows.size(), 1u);
     EXPECT_EQ(answer.header[4], "pair");
     EXPECT_EQ(answer.rows[0][3], std::string("a") + delimiter + "b, c");
@@ -316,7 +316,7 @@ TEST(RunSlips, ADecimalCommaLogIsAnsweredInDecimalCommasAndReadsBack) {
   options.delimiter = ';';
   const SlipsRun first = RunSlipsOn(kLog, options);
   ASSERT_EQ(first.status, kExitAnswered) << first.messages;
-  const CsvTable answer = std::get<CsvTable>(ReadCsv(first.answer, ';'));
+  const CsvTable answer = *(ReadCsv(first.answer, ';'));
   EXPECT_EQ(At(answer, 0, "pair"), "660-1320");
   EXPECT_EQ(At(answer, 0, "est_60ft"), "1,8480861");
   EXPECT_EQ(At(answer, 0, "fit_miss"), "-0,0010604858");
@@ -328,7 +328,7 @@ TEST(RunSlips, ADecimalCommaLogIsAnsweredInDecimalCommasAndReadsBack) {
   // log's give the same figures.
   const SlipsRun second = RunSlipsOn(first.answer, options);
   ASSERT_EQ(second.status, kExitAnswered) << second.messages;
-  const CsvTable again = std::get<CsvTable>(ReadCsv(second.answer, ';'));
+  const CsvTable again = *(ReadCsv(second.answer, ';'));
   EXPECT_EQ(At(again, 0, "est_60ft_2"), At(answer, 0, "est_60ft"));
   EXPECT_EQ(At(again, 0, "est_1320ft_trap_2"), At(answer, 0, "est_1320ft_trap"));
   EXPECT_EQ(std::vector<std::string>(again.rows[0].begin(),
@@ -341,10 +341,10 @@ TEST(RunSlips, ADecimalCommaLogIsAnsweredInDecimalCommasAndReadsBack) {
 TEST(RunSlips, MetricUnitsWriteEverySpeedInKmh) {
   constexpr std::string_view kLog = "60ft,1/8,1/8 mph,ET,mph\n1.85,8.05,86.1,12.60,107.2\n";
   Options options = SlipsOptions();
-  const CsvTable mph = std::get<CsvTable>(ReadCsv(RunSlipsOn(kLog, options).answer));
+  const CsvTable mph = *ReadCsv(RunSlipsOn(kLog, options).answer);
   options.units = Units::Metric;
   const SlipsRun run = RunSlipsOn(kLog, options);
-  const CsvTable kmh = std::get<CsvTable>(ReadCsv(run.answer));
+  const CsvTable kmh = *ReadCsv(run.answer);
   for (const auto& [imperial, metric] :
        {std::pair{"est_60ft_mph", "est_60ft_kmh"}, {"est_1320ft_trap", "est_1320ft_trap_kmh"},
         {"err_660mph", "err_660kmh"}, {"err_1320mph", "err_1320kmh"}}) {
@@ -362,10 +362,9 @@ TEST(RunSlips, MetricUnitsWriteEverySpeedInKmh) {
   const std::string trapKmh = At(kmh, 0, "est_1320ft_trap_kmh");
   Options back = SlipsOptions();
   back.pair = PairNamed("1320-1320mph");
-  const CsvTable fromMph = std::get<CsvTable>(
-      ReadCsv(RunSlipsOn("ET,mph\n12.6," + At(mph, 0, "est_1320ft_trap") + "\n", back).answer));
-  const CsvTable fromKmh = std::get<CsvTable>(
-      ReadCsv(RunSlipsOn("ET,km/h\n12.6," + trapKmh + "\n", back).answer));
+  const CsvTable fromMph =
+      *ReadCsv(RunSlipsOn("ET,mph\n12.6," + At(mph, 0, "est_1320ft_trap") + "\n", back).answer);
+  const CsvTable fromKmh = *ReadCsv(RunSlipsOn("ET,km/h\n12.6," + trapKmh + "\n", back).answer);
   EXPECT_NEAR(std::strtof(At(fromKmh, 0, "est_60ft").c_str(), nullptr),
               std::strtof(At(fromMph, 0, "est_60ft").c_str(), nullptr), 0.002f);
 }

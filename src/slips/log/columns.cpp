@@ -127,6 +127,9 @@ bool NamesAnyColumn(const std::vector<std::string>& header) {
                      [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
 }
 
+// A header's failures are told at its line.
+process::Failure AtTheHeader(std::string message) { return {std::move(message), {}, 1}; }
+
 std::string Key(std::size_t recognised) { return std::string(kRecognisedColumns[recognised].key); }
 
 std::string NoPair(const LogLayout& layout, const LogPair* fixedPair) {
@@ -319,13 +322,13 @@ bool HasColumnsOf(const LogLayout& layout, const LogPair& pair) {
   return layout.inputColumn[columns[0]] && layout.inputColumn[columns[1]];
 }
 
-std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header) {
+std::optional<process::Failure> HeaderNamingNoColumn(const std::vector<std::string>& header) {
   if (NamesAnyColumn(header)) return std::nullopt;
-  return LayoutError{NoRecognisedColumn(header)};
+  return AtTheHeader(NoRecognisedColumn(header));
 }
 
-std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const LogPair* fixedPair, Track track) {
+process::Result<LogLayout> MatchHeader(std::vector<std::string> header,
+                                       const LogPair* fixedPair, Track track) {
   LogLayout layout;
   for (std::size_t column = 0; column < header.size(); ++column) {
     const std::optional<HeaderName> name = ReadHeaderName(header[column], track);
@@ -341,18 +344,18 @@ std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header
     std::optional<std::size_t>& slot = layout.inputColumn[*recognised];
     // Two columns for one figure leave no way to tell which the racer meant.
     if (slot)
-      return LayoutError{Describe(*slot, header[*slot]) + " and " +
+      return AtTheHeader(Describe(*slot, header[*slot]) + " and " +
                          Describe(column, header[column]) + " both give " +
-                         std::string(kRecognisedColumns[*recognised].key)};
+                         std::string(kRecognisedColumns[*recognised].key));
     slot = column;
   }
-  if (std::optional<LayoutError> unread = HeaderNamingNoColumn(header)) return *unread;
+  if (std::optional<process::Failure> unread = HeaderNamingNoColumn(header)) return *unread;
   const bool usable =
       fixedPair != nullptr
           ? HasColumnsOf(layout, *fixedPair)
           : std::any_of(LogPairs().begin(), LogPairs().end(),
                         [&](const LogPair& pair) { return HasColumnsOf(layout, pair); });
-  if (!usable) return LayoutError{NoPair(layout, fixedPair)};
+  if (!usable) return AtTheHeader(NoPair(layout, fixedPair));
   layout.header = std::move(header);
   return layout;
 }

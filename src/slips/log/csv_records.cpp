@@ -103,7 +103,7 @@ struct CsvScanner::State {
   std::size_t fields = 0;       // of the record being read
   bool haveHeader = false;
   CsvIndex index;
-  std::optional<CsvError> error;
+  std::optional<process::Failure> error;
 
   void Field(const char* bytes, std::size_t size) {
     if (fields == 0) recordLine = fieldLine;
@@ -124,11 +124,16 @@ struct CsvScanner::State {
     if (!haveHeader) {
       haveHeader = true;
     } else if (count != index.header.size()) {
-      error = CsvError{recordLine, std::to_string(count) + " fields where the header has " +
-                                       std::to_string(index.header.size())};
+      error = process::Failure{std::to_string(count) + " fields where the header has " +
+                                   std::to_string(index.header.size()),
+                               {}, recordLine};
     } else {
       index.records.push_back(span);
     }
+  }
+
+  process::Failure LongRecord(std::size_t at) const {
+    return {"record longer than " + SizeText(longestRecord), {}, at};
   }
 
   // Where the record being read started, for a message about it.
@@ -169,7 +174,7 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
       const bool whole = IsLineEnd(text[end - 1]) || complete;
       if (!whole) {
         if (size > longestRecord)
-          error = CsvError{line, "record longer than " + SizeText(longestRecord)};
+          error = LongRecord(line);
         return;
       }
       if (pieceEndsLine) ++line;
@@ -181,13 +186,13 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
     const std::size_t parsed =
         csv_parse(parser.get(), text.data() + fed, size, OnField, OnRecordEnd, this);
     if (parsed < size) {
-      error = CsvError{line, ParseErrorMessage(parser.get(), text[fed + parsed])};
+      error = process::Failure{ParseErrorMessage(parser.get(), text[fed + parsed]), {}, line};
       return;
     }
     if (pieceEndsLine) ++line;
     fed = end;
     if (!error && fed - recordBegin > longestRecord)
-      error = CsvError{RecordLine(), "record longer than " + SizeText(longestRecord)};
+      error = LongRecord(RecordLine());
   }
 }
 
@@ -201,25 +206,26 @@ const std::vector<std::string>& CsvScanner::header() const {
   return state_->haveHeader ? state_->index.header : kNone;
 }
 
-std::optional<CsvError> CsvScanner::Feed(std::string_view text) {
+process::Result<void> CsvScanner::Feed(std::string_view text) {
   state_->Feed(text, false);
-  return state_->error;
+  if (state_->error) return *state_->error;
+  return {};
 }
 
-std::variant<CsvIndex, CsvError> CsvScanner::Finish(std::string_view text) {
+process::Result<CsvIndex> CsvScanner::Finish(std::string_view text) {
   State& s = *state_;
   s.Feed(text, true);
   if (s.error) return *s.error;
   s.pieceEnd = text.size();
   s.pieceEndsLine = false;
   if (csv_fini(s.parser.get(), State::OnField, State::OnRecordEnd, &s) != 0)
-    return CsvError{s.fieldLine, "unclosed quote"};
+    return process::Failure{"unclosed quote", {}, s.fieldLine};
   if (s.error) return *s.error;
-  if (!s.haveHeader) return CsvError{1, "no header row"};
+  if (!s.haveHeader) return process::Failure{"no header row", {}, 1};
   return std::move(s.index);
 }
 
-std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter) {
+process::Result<CsvIndex> IndexCsv(std::string_view text, char delimiter) {
   return CsvScanner(delimiter).Finish(text);
 }
 
@@ -238,10 +244,10 @@ void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>
   csv_fini(parser.get(), onField, onRecordEnd, &cells);
 }
 
-std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter) {
-  std::variant<CsvIndex, CsvError> indexed = IndexCsv(text, delimiter);
-  if (auto* error = std::get_if<CsvError>(&indexed)) return std::move(*error);
-  CsvIndex& index = std::get<CsvIndex>(indexed);
+process::Result<CsvTable> ReadCsv(std::string_view text, char delimiter) {
+  process::Result<CsvIndex> indexed = IndexCsv(text, delimiter);
+  if (!indexed.ok()) return indexed.failure();
+  CsvIndex& index = *indexed;
   CsvTable table;
   table.header = std::move(index.header);
   table.rows.resize(index.records.size());

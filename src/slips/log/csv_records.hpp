@@ -13,8 +13,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "process/failure.hpp"
 
 namespace sprintova::slips {
 
@@ -24,13 +25,9 @@ struct RecordSpan {
   std::size_t begin = 0, end = 0;
 };
 
-// What makes the text no CSV log, and the line (from 1) where it shows: for
-// an unclosed quote the line on which the quoted field opens, for a record
-// that is too long the line on which it starts.
-struct CsvError {
-  std::size_t line = 0;
-  std::string message;
-};
+// A text that is no CSV log fails with the line (from 1) where that shows:
+// for an unclosed quote the line on which the quoted field opens, for a
+// record that is too long the line on which it starts.
 
 // The most one record may hold, line breaks inside quotes included. Far
 // beyond any real log (a row of thousands of columns with a cell of a
@@ -54,10 +51,10 @@ class CsvScanner {
   CsvScanner& operator=(const CsvScanner&) = delete;
 
   // `text` is the whole text read so far: what an earlier call was given,
-  // and more after it. The error, once the text is known to be no log.
-  std::optional<CsvError> Feed(std::string_view text);
+  // and more after it. Fails once the text is known to be no log.
+  process::Result<void> Feed(std::string_view text);
   // `text` is complete.
-  std::variant<CsvIndex, CsvError> Finish(std::string_view text);
+  process::Result<CsvIndex> Finish(std::string_view text);
   // The header's cells once its record is read whole; empty before.
   const std::vector<std::string>& header() const;
 
@@ -67,7 +64,7 @@ class CsvScanner {
 };
 
 // The pass over a text that is there whole.
-std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter = ',');
+process::Result<CsvIndex> IndexCsv(std::string_view text, char delimiter = ',');
 
 // The cells of the record at `span` of `text`, a text that IndexCsv or a
 // CsvScanner has found sound with that delimiter, into `cells`.
@@ -82,6 +79,6 @@ struct CsvTable {
   std::vector<std::vector<std::string>> rows;
 };
 
-std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter = ',');
+process::Result<CsvTable> ReadCsv(std::string_view text, char delimiter = ',');
 
 }  // namespace sprintova::slips

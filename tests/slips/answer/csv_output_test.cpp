@@ -44,7 +44,7 @@ TEST(CsvOutput, QuotesAFieldOnlyWhereAReaderNeedsIt) {
 }
 
 LogLayout Layout(std::vector<std::string> header) {
-  return std::get<LogLayout>(MatchHeader(std::move(header)));
+  return *MatchHeader(std::move(header));
 }
 
 TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
@@ -70,8 +70,8 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   AppendCsvRow(out, cells, row, ErrorColumns(layout, nullptr));
 
   const auto read = ReadCsv(out);
-  ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-  const CsvTable& table = std::get<CsvTable>(read);
+  ASSERT_TRUE(read.ok());
+  const CsvTable& table = *read;
   ASSERT_EQ(table.rows.size(), 1u);
   const std::vector<std::string>& back = table.rows[0];
   ASSERT_EQ(back.size(), table.header.size());
@@ -149,8 +149,8 @@ TEST(CsvOutput, NoAddedColumnSharesANameWithAnotherColumn) {
     AppendCsvRow(out, c.cells, row, errorColumns);
 
     const auto read = ReadCsv(out);
-    ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-    const CsvTable& table = std::get<CsvTable>(read);
+    ASSERT_TRUE(read.ok());
+    const CsvTable& table = *read;
     ASSERT_EQ(table.rows.size(), 1u);
     // Read by name, as csv.DictReader or pandas would: the log's own
     // columns where a name repeats in the log itself, its first.

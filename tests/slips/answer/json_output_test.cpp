@@ -20,7 +20,7 @@ class JsonOutput : public ::testing::Test {
   // The whole document for rows of `cells` under `header`.
   json Document(std::vector<std::string> header,
                 const std::vector<std::vector<std::string>>& rows) {
-    const LogLayout layout = std::get<LogLayout>(MatchHeader(std::move(header)));
+    const LogLayout layout = *MatchHeader(std::move(header));
     const std::vector<std::string> keys = JsonInputKeys(layout);
     std::string out(JsonPrologue());
     for (std::size_t i = 0; i < rows.size(); ++i) {
