@@ -22,8 +22,8 @@ void BM_RepeatedNames(benchmark::State& state) {
   for (std::size_t i = 2; i < n + 3; ++i) header.push_back("a#" + std::to_string(i));
   const slips::LogLayout layout = *slips::MatchHeader(header);
   for (auto _ : state) {
-    const std::vector<std::string> keys = slips::JsonInputKeys(layout);
-    benchmark::DoNotOptimize(keys.data());
+    const slips::JsonKeys keys = slips::JsonInputKeys(layout);
+    benchmark::DoNotOptimize(keys.renamed.data());
   }
   state.SetComplexityN(static_cast<benchmark::IterationCount>(n));
 }

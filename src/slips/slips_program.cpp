@@ -63,7 +63,7 @@ struct PictureFailed : std::runtime_error {
 // What each worker keeps from row to row.
 struct RowWorker {
   engine::SimulatedRun run;  // four arrays of 2001 singles
-  std::vector<std::string> cells;
+  RecordCells cells;
 };
 
 // One row answered, waiting for its turn to be written.
@@ -102,14 +102,14 @@ struct RowWork {
 // decimal mark, in the first rows, tells.
 bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
   constexpr std::size_t kRowsLooked = 100;
-  std::vector<std::string> cells;
+  RecordCells cells;
   for (std::size_t row = 0; row < log.rows() && row < kRowsLooked; ++row) {
     log.Cells(row, cells);
     for (const std::optional<std::size_t>& column : layout.inputColumn) {
       if (!column || *column >= cells.size()) continue;
-      const std::string& cell = cells[*column];
-      if (cell.find(',') != std::string::npos) return true;
-      if (cell.find('.') != std::string::npos) return false;
+      const std::string_view cell = cells[*column];
+      if (cell.find(',') != std::string_view::npos) return true;
+      if (cell.find('.') != std::string_view::npos) return false;
     }
   }
   return false;
@@ -132,10 +132,11 @@ Result<LogText> ReadInput(const Options& options, const ProgramIo& io,
   return read;
 }
 
-// The log's columns as its header names them. The header's cells move into
-// the layout: a header of millions of columns is held once.
-Result<LogLayout> LayoutOf(LogText& log, const Options& options, const std::string& inputName) {
-  Result<LogLayout> matched = MatchHeader(std::move(log.index.header), options.pair, options.track);
+// The log's columns as its header names them. The header's cells view the
+// log's text: a header of millions of columns is held once, as its text.
+Result<LogLayout> LayoutOf(const LogText& log, const Options& options,
+                           const std::string& inputName) {
+  Result<LogLayout> matched = MatchHeader(log.Header(), options.pair, options.track);
   if (!matched.ok()) return InTheLog(matched.failure(), inputName);
   return matched;
 }

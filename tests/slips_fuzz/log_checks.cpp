@@ -153,9 +153,10 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
     // (a log read with the wrong delimiter), and is what the program names.
     slips::CsvScanner scanner;
     (void)scanner.Finish(text);
-    const std::optional<process::Failure> unread = slips::HeaderNamingNoColumn(scanner.header());
+    const slips::RecordCells header = scanner.Header(text);
+    const std::optional<process::Failure> unread = slips::HeaderNamingNoColumn(header);
     CheckRefused(test_support::RunSlipsOn(text, options),
-                 unread && !scanner.header().empty()
+                 unread && !header.empty()
                      ? "1: " + unread->message
                      : std::to_string(errorLine) + ": " + error->message,
                  outcome);

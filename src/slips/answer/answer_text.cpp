@@ -29,12 +29,12 @@ class CsvAnswer final : public AnswerFormat {
   }
 
  private:
-  void AppendRow(std::string& out, std::size_t, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendCsvRow(out, cells, row, errorColumns_, delimiter_, decimalComma_);
   }
 
-  LogLayout layout_;
+  const LogLayout& layout_;  // the plan's
   char delimiter_;  // the log's, and the answer's
   bool decimalComma_;
   std::vector<std::size_t> errorColumns_;
@@ -50,13 +50,13 @@ class JsonAnswer final : public AnswerFormat {
   std::string Epilogue(std::size_t rows) const override { return std::string(JsonEpilogue(rows)); }
 
  private:
-  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendJsonRow(out, rowNumber, layout_, keys_, cells, row, units());
   }
 
-  LogLayout layout_;
-  std::vector<std::string> keys_;  // for the "input" objects
+  const LogLayout& layout_;  // the plan's
+  JsonKeys keys_;            // for the "input" objects
 };
 
 class TableAnswer final : public AnswerFormat {
@@ -73,7 +73,7 @@ class TableAnswer final : public AnswerFormat {
   }
 
  private:
-  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendTableRow(out, table_, rowNumber, cells, row, decimalComma_);
   }
@@ -84,7 +84,7 @@ class TableAnswer final : public AnswerFormat {
 
 }  // namespace
 
-std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string> cells,
+std::string AnswerFormat::Row(std::size_t rowNumber, const RecordCells& cells,
                               const RowResult& answered) const {
   std::string text;
   AppendRow(text, rowNumber, cells, InUnits(answered, units_));
@@ -93,25 +93,21 @@ std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string
 
 std::string AnswerFormat::Epilogue(std::size_t) const { return {}; }
 
-LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, TableLayout table) {
-  LogPlan plan;
-  plan.layout = std::move(layout);
-  plan.fixedPair = options.pair;
-  plan.checks = options.checks;
-  plan.layout.decimalComma = options.delimiter != ',';
+LogPlan::LogPlan(LogLayout planned, const Options& options, bool decimalComma, TableLayout table)
+    : layout(std::move(planned)), fixedPair(options.pair), checks(options.checks) {
+  layout.decimalComma = options.delimiter != ',';
   switch (options.format) {
     case OutputFormat::Csv:
-      plan.answer = std::make_unique<CsvAnswer>(plan.layout, options, decimalComma,
-                                                ErrorColumns(plan.layout, plan.fixedPair));
+      answer = std::make_unique<CsvAnswer>(layout, options, decimalComma,
+                                           ErrorColumns(layout, fixedPair));
       break;
     case OutputFormat::Json:
-      plan.answer = std::make_unique<JsonAnswer>(plan.layout, options.units);
+      answer = std::make_unique<JsonAnswer>(layout, options.units);
       break;
     case OutputFormat::Table:
-      plan.answer = std::make_unique<TableAnswer>(std::move(table), options.units, decimalComma);
+      answer = std::make_unique<TableAnswer>(std::move(table), options.units, decimalComma);
       break;
   }
-  return plan;
 }
 
 }  // namespace sprintova::slips

@@ -56,6 +56,12 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter) {
 
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
                      const std::vector<std::string>& addedNames, char delimiter) {
+  // Room for it all at once: a header of millions of columns would
+  // otherwise stand in memory twice while its text grows.
+  std::size_t bytes = out.size() + layout.header.size();
+  for (std::string_view cell : layout.header) bytes += cell.size();
+  for (const std::string& name : addedNames) bytes += 1 + name.size();
+  out.reserve(bytes);
   for (std::size_t i = 0; i < layout.header.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, layout.header[i], delimiter);
@@ -65,7 +71,7 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
   out += '\n';
 }
 
-void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
+void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
                   const std::vector<std::size_t>& errorColumns, char delimiter,
                   bool decimalComma) {
   for (std::size_t i = 0; i < cells.size(); ++i) {

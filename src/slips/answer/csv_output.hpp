@@ -26,7 +26,7 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
 
 // An unreached figure is an empty field. With `decimalComma` numbers are
 // written with a comma for the point ("0,512"), as the log wrote its own.
-void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
+void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
                   const std::vector<std::size_t>& errorColumns, char delimiter = ',',
                   bool decimalComma = false);
 

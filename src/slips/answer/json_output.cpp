@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <exception>
 #include <numeric>
 #include <optional>
 #include <set>
+#include <type_traits>
 
 #include "engine/estimate_fields.hpp"
 #include "slips/answer/output_fields.hpp"
@@ -18,7 +20,12 @@ namespace {
 class ObjectWriter {
  public:
   explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
-  ~ObjectWriter() { out_ += '}'; }
+  // Closed only when the object was written whole: a text that could not
+  // grow (out of memory) leaves a failure on its way out, and closing it
+  // then would end the process.
+  ~ObjectWriter() noexcept(false) {
+    if (std::uncaught_exceptions() == uncaught_) out_ += '}';
+  }
   ObjectWriter(const ObjectWriter&) = delete;
   ObjectWriter& operator=(const ObjectWriter&) = delete;
 
@@ -38,6 +45,7 @@ class ObjectWriter {
  private:
   std::string& out_;
   bool first_ = true;
+  int uncaught_ = std::uncaught_exceptions();
 };
 
 std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t column) {
@@ -46,26 +54,30 @@ std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t col
   return std::nullopt;
 }
 
-void AppendInput(std::string& out, const LogLayout& layout,
-                 const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                 const RowResult& row) {
+void AppendInput(std::string& out, const LogLayout& layout, const JsonKeys& inputKeys,
+                 const RecordCells& cells, const RowResult& row) {
   ObjectWriter input(out);
+  auto renamed = inputKeys.renamed.begin();
   for (std::size_t column = 0; column < cells.size(); ++column) {
+    while (renamed != inputKeys.renamed.end() && renamed->first < column) ++renamed;
+    const std::string_view key = renamed != inputKeys.renamed.end() && renamed->first == column
+                                     ? std::string_view(renamed->second)
+                                     : layout.header[column];
     const std::optional<std::size_t> recognised = RecognisedAt(layout, column);
     if (!recognised) {
-      input.String(inputKeys[column], cells[column]);
+      input.String(key, cells[column]);
       continue;
     }
     const CellReading& reading = row.readings[*recognised];
     switch (reading.kind) {
       case CellReading::Kind::Number:
-        input.Number(inputKeys[column], reading.asWritten);
+        input.Number(key, reading.asWritten);
         break;
       case CellReading::Kind::Absent:
-        input.Member(inputKeys[column]) += "null";
+        input.Member(key) += "null";
         break;
       case CellReading::Kind::Unreadable:
-        input.String(inputKeys[column], cells[column]);
+        input.String(key, cells[column]);
         break;
     }
   }
@@ -100,41 +112,57 @@ void AppendJsonString(std::string& out, std::string_view text) {
              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
-  // The names as they will read, every column's own name taken first, then
-  // the repeated ones given names of their own.
-  std::vector<std::string> keys;
-  keys.reserve(layout.header.size());
-  for (const std::string& name : layout.header) keys.push_back(AsJsonReadsIt(name));
+JsonKeys JsonInputKeys(const LogLayout& layout) {
+  const RecordCells& header = layout.header;
+  // The names as they will read: a name of ASCII alone reads as itself, and
+  // so does any name that is UTF-8; the few others are held as they read.
+  std::vector<std::pair<std::size_t, std::string>> readAnew;
+  for (std::size_t column = 0; column < header.size(); ++column) {
+    const std::string_view name = header[column];
+    if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) continue;
+    if (std::string read = AsJsonReadsIt(name); read != name)
+      readAnew.emplace_back(column, std::move(read));
+  }
+  const auto read = [&](std::uint32_t column) -> std::string_view {
+    const auto anew = std::lower_bound(
+        readAnew.begin(), readAnew.end(), column,
+        [](const auto& held, std::size_t c) { return held.first < c; });
+    return anew != readAnew.end() && anew->first == column ? std::string_view(anew->second)
+                                                           : header[column];
+  };
   // The columns in the order of their keys, the first of equal keys first:
   // each key's first column keeps it, the others are repeats. Sorted, not
-  // hashed, so that a header of millions of names costs 8 bytes a name
-  // here, and 16 in the views of the first ones, which stay put: giving a
-  // repeat a new name changes none of them.
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
+  // hashed, so that a header of millions of names costs 4 bytes a name
+  // here, while the keys are found; the names taken are looked up in the
+  // same order.
+  std::vector<std::uint32_t> order(header.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<bool> repeated(keys.size(), false);
-  std::vector<std::string_view> firsts;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && keys[order[i]] == keys[order[i - 1]])
-      repeated[order[i]] = true;
-    else
-      firsts.push_back(keys[order[i]]);
-  }
-  order = {};
-  TakenNames taken(std::move(firsts));
-  for (std::size_t column = 0; column < keys.size(); ++column)
-    if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
+                   [&](std::uint32_t a, std::uint32_t b) { return read(a) < read(b); });
+  std::vector<bool> repeated(header.size(), false);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (read(order[i]) == read(order[i - 1])) repeated[order[i]] = true;
+  TakenNames taken([&](std::string_view name) {
+    return std::binary_search(order.begin(), order.end(), name, [&](const auto& a, const auto& b) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
+        return a < read(b);
+      else
+        return read(a) < b;
+    });
+  });
+  JsonKeys keys;
+  for (std::size_t column = 0; column < header.size(); ++column)
+    if (repeated[column])
+      keys.renamed.emplace_back(column, UntakenName(taken, read(static_cast<std::uint32_t>(column)),
+                                                    "#", column + 1));
   return keys;
 }
 
 std::string_view JsonPrologue() { return "[\n"; }
 
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
-                   const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row, Units units) {
+                   const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
+                   Units units) {
   if (rowNumber > 1) out += ",\n";
   ObjectWriter object(out);
   object.Member("row") += std::to_string(rowNumber);

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "slips/log/columns.hpp"
@@ -26,14 +27,21 @@ void AppendJsonString(std::string& out, std::string_view text);
 // earlier column has it; it is then followed by '#' and its column number
 // ("date#4"), or the first number after that which gives a name that no
 // column has and no earlier one was given.
-std::vector<std::string> JsonInputKeys(const LogLayout& layout);
+//
+// Only the names given anew are held: every other column's key is its
+// header cell, which reads as itself once written (AppendJsonString), so
+// that a header of millions of columns costs nothing more here.
+struct JsonKeys {
+  std::vector<std::pair<std::size_t, std::string>> renamed;  // by column, in order
+};
+JsonKeys JsonInputKeys(const LogLayout& layout);
 
 std::string_view JsonPrologue();
 // `rowNumber` counts from 1; every row after the first begins with the
 // comma that separates it from the one before.
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
-                   const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row, Units units = Units::Imperial);
+                   const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
+                   Units units = Units::Imperial);
 std::string_view JsonEpilogue(std::size_t rows);
 
 }  // namespace sprintova::slips

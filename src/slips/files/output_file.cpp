@@ -347,8 +347,17 @@ void OutputFile::FailBecause(std::string reason) {
 
 void OutputFile::Write(std::string_view text) {
   if (error_) return;
-  buffer_ += text;
-  if (buffer_.size() >= kBufferBytes) Flush();
+  if (buffer_.size() + text.size() < kBufferBytes) {
+    buffer_ += text;
+    return;
+  }
+  // A text as long as the buffer, such as a row of a header of millions of
+  // columns, is written as it is, not copied into the buffer first.
+  Flush();
+  if (text.size() < kBufferBytes)
+    buffer_ += text;
+  else if (!error_ && !process::WriteAll(fd_, text))
+    Fail(errno);
 }
 
 void OutputFile::Flush() {

@@ -67,12 +67,12 @@ std::optional<std::size_t> FinishLineColumn(Track track, Measure measure) {
   return std::nullopt;
 }
 
-std::string Describe(std::size_t inputColumn, const std::string& header) {
+std::string Describe(std::size_t inputColumn, std::string_view header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
 
 // The header's first cells, quoted: what the program found there.
-std::string Found(const std::vector<std::string>& header) {
+std::string Found(const RecordCells& header) {
   constexpr std::size_t kShown = 4;
   std::vector<std::string> shown;
   for (std::size_t i = 0; i < header.size() && i < kShown; ++i)
@@ -105,14 +105,14 @@ bool SplitNamesAColumn(std::string_view cell, char delimiter) {
 
 // A common delimiter that the header's cells hold and that, splitting them,
 // would bring out a recognised column.
-std::optional<DelimiterWord> DelimiterInside(const std::vector<std::string>& header) {
+std::optional<DelimiterWord> DelimiterInside(const RecordCells& header) {
   for (const DelimiterWord& word : kCommonDelimiters)
-    for (const std::string& cell : header)
+    for (std::string_view cell : header)
       if (SplitNamesAColumn(cell, word.delimiter)) return word;
   return std::nullopt;
 }
 
-std::string NoRecognisedColumn(const std::vector<std::string>& header) {
+std::string NoRecognisedColumn(const RecordCells& header) {
   std::string message =
       "the header names no column the program reads (found " + Found(header) + ")";
   if (const std::optional<DelimiterWord> inside = DelimiterInside(header))
@@ -122,9 +122,9 @@ std::string NoRecognisedColumn(const std::vector<std::string>& header) {
          "660mph, 1320mph (other names: --columns)";
 }
 
-bool NamesAnyColumn(const std::vector<std::string>& header) {
+bool NamesAnyColumn(const RecordCells& header) {
   return std::any_of(header.begin(), header.end(),
-                     [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
+                     [](std::string_view cell) { return RecognisedIndex(cell).has_value(); });
 }
 
 // A header's failures are told at its line.
@@ -322,12 +322,12 @@ bool HasColumnsOf(const LogLayout& layout, const LogPair& pair) {
   return layout.inputColumn[columns[0]] && layout.inputColumn[columns[1]];
 }
 
-std::optional<process::Failure> HeaderNamingNoColumn(const std::vector<std::string>& header) {
+std::optional<process::Failure> HeaderNamingNoColumn(const RecordCells& header) {
   if (NamesAnyColumn(header)) return std::nullopt;
   return AtTheHeader(NoRecognisedColumn(header));
 }
 
-process::Result<LogLayout> MatchHeader(std::vector<std::string> header,
+process::Result<LogLayout> MatchHeader(RecordCells header,
                                        const LogPair* fixedPair, Track track) {
   LogLayout layout;
   for (std::size_t column = 0; column < header.size(); ++column) {

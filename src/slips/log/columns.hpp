@@ -14,6 +14,7 @@
 
 #include "engine/run_state.hpp"
 #include "process/failure.hpp"
+#include "slips/log/csv_records.hpp"
 #include "engine/timing_pairs.hpp"
 #include "slips/rows/pair_choice.hpp"
 
@@ -170,7 +171,7 @@ bool LooksLikeTimingFigure(std::string_view headerCell);
 
 // Which input column, if any, gives each recognised column.
 struct LogLayout {
-  std::vector<std::string> header;
+  RecordCells header;  // views the log's text, which outlives it
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
   // Whether a speed column gives its speed in km/h.
   std::array<bool, kRecognisedCount> inKmh{};
@@ -189,14 +190,14 @@ bool HasColumnsOf(const LogLayout& layout, const LogPair& pair);
 // delimiter. A log read with the wrong one often falls apart into records of
 // unequal length, and its header tells why better than the first record
 // that does.
-std::optional<process::Failure> HeaderNamingNoColumn(const std::vector<std::string>& header);
+std::optional<process::Failure> HeaderNamingNoColumn(const RecordCells& header);
 
 // The layout of a header; it fails, at line 1, where the program cannot
 // answer from it: where it names a recognised column twice, names none of
 // them (read with the wrong delimiter, as like as not), or has no two
 // figures of a pair that a row could be estimated from (of `fixedPair`, or
 // with null of any pair).
-process::Result<LogLayout> MatchHeader(std::vector<std::string> header,
+process::Result<LogLayout> MatchHeader(RecordCells header,
                                        const LogPair* fixedPair = nullptr,
                                        Track track = Track::Quarter);
 

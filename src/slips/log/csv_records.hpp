@@ -9,6 +9,9 @@
 // wanted, so that a long log is never held as millions of small strings.
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,10 +38,75 @@ struct RecordSpan {
 // /dev/zero gives, end with a message rather than with all memory.
 inline constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
 
-// A log's header cells and where its records lie.
+// A record's cells where they lie in its text: the end of each, 4 bytes a
+// cell, so that a header or a row of millions of columns costs little more
+// than its text. Cells given as strings (tests, and nothing else) are held
+// in a text of their own. A view of a cell lasts as long as these cells and
+// the text they were read from, until they are read again.
+class RecordCells {
+ public:
+  RecordCells() = default;
+  RecordCells(std::initializer_list<std::string_view> cells);  // NOLINT: given cells convert
+  RecordCells(const std::vector<std::string>& cells);          // NOLINT: and so do these
+
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](std::size_t cell) const;
+  // Room for the ends of so many cells, made once, before the first record
+  // of a log is read into these.
+  void Reserve(std::size_t cells) { ends_.reserve(cells); }
+
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+
+    Iterator(const RecordCells& cells, std::size_t at) : cells_(&cells), at_(at) {}
+    std::string_view operator*() const { return (*cells_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) { return Iterator(*cells_, at_++); }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    const RecordCells* cells_;
+    std::size_t at_;
+  };
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, size()}; }
+
+  friend bool operator==(const RecordCells& a, const RecordCells& b);
+
+ private:
+  friend void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells,
+                         char delimiter);
+
+  // The cell whose quotes held doubled quotes, undone, in `undone_`.
+  struct Undone {
+    std::uint32_t cell, begin, end;
+  };
+  // A cell's end with this bit is one of `undone_`.
+  static constexpr std::uint32_t kUndone = std::uint32_t{1} << 31;
+
+  std::string_view Text() const { return given_ ? std::string_view(held_) : viewed_; }
+
+  bool given_ = false;       // held_ holds the cells themselves, one after another
+  std::string_view viewed_;  // the record's text, as the log holds it
+  std::string held_;         // the given cells; or the undone ones
+  std::vector<std::uint32_t> ends_;  // where each cell's field ends, from the record's start
+  std::vector<Undone> undone_;       // by cell, in order
+};
+
+// A log's header and where its records lie.
 struct CsvIndex {
   char delimiter = ',';
-  std::vector<std::string> header;
+  std::size_t columns = 0;  // the cells of every record
+  RecordSpan header;
   std::vector<RecordSpan> records;  // the records after the header
 };
 
@@ -55,8 +123,9 @@ class CsvScanner {
   process::Result<void> Feed(std::string_view text);
   // `text` is complete.
   process::Result<CsvIndex> Finish(std::string_view text);
-  // The header's cells once its record is read whole; empty before.
-  const std::vector<std::string>& header() const;
+  // The header's cells once its record is read whole, in `text`, the text
+  // the scanner was last given; empty before.
+  RecordCells Header(std::string_view text) const;
 
  private:
   struct State;
@@ -67,8 +136,9 @@ class CsvScanner {
 process::Result<CsvIndex> IndexCsv(std::string_view text, char delimiter = ',');
 
 // The cells of the record at `span` of `text`, a text that IndexCsv or a
-// CsvScanner has found sound with that delimiter, into `cells`.
-void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells,
+// CsvScanner has found sound with that delimiter, into `cells`, which view
+// `text`.
+void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells,
                 char delimiter = ',');
 
 // Every record's cells as strings, for a text small enough to be held so

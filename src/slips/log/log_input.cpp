@@ -65,10 +65,11 @@ namespace {
 
 // A malformed log whose header was read whole and names no column fails
 // as its header.
-process::Failure AsItsHeaderFails(process::Failure malformed, const CsvScanner& scanner) {
-  if (scanner.header().empty()) return malformed;
-  if (std::optional<process::Failure> unread = HeaderNamingNoColumn(scanner.header()))
-    return *unread;
+process::Failure AsItsHeaderFails(process::Failure malformed, const CsvScanner& scanner,
+                                  std::string_view text) {
+  const RecordCells header = scanner.Header(text);
+  if (header.empty()) return malformed;
+  if (std::optional<process::Failure> unread = HeaderNamingNoColumn(header)) return *unread;
   return malformed;
 }
 
@@ -86,10 +87,10 @@ process::Result<LogText> ReadLog(ByteSource& source, char delimiter) {
     if (*read == 0) break;
     log.text.Keep(*read);
     if (const process::Result<void> fed = scanner.Feed(log.text.view()); !fed.ok())
-      return AsItsHeaderFails(fed.failure(), scanner);
+      return AsItsHeaderFails(fed.failure(), scanner, log.text.view());
   }
   process::Result<CsvIndex> index = scanner.Finish(log.text.view());
-  if (!index.ok()) return AsItsHeaderFails(index.failure(), scanner);
+  if (!index.ok()) return AsItsHeaderFails(index.failure(), scanner, log.text.view());
   log.index = std::move(*index);
   return log;
 }

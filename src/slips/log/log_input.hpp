@@ -89,8 +89,17 @@ struct LogText {
   CsvIndex index;
 
   std::size_t rows() const { return index.records.size(); }
-  // The cells of data row `row` (from 0), by header column, into `cells`.
-  void Cells(std::size_t row, std::vector<std::string>& cells) const {
+  // The header's cells, which view the text.
+  RecordCells Header() const {
+    RecordCells cells;
+    cells.Reserve(index.columns);
+    ReadRecord(text.view(), index.header, cells, index.delimiter);
+    return cells;
+  }
+  // The cells of data row `row` (from 0), by header column, into `cells`,
+  // which view the text.
+  void Cells(std::size_t row, RecordCells& cells) const {
+    cells.Reserve(index.columns);
     ReadRecord(text.view(), index.records[row], cells, index.delimiter);
   }
 };

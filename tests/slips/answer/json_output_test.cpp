@@ -21,7 +21,7 @@ class JsonOutput : public ::testing::Test {
   json Document(std::vector<std::string> header,
                 const std::vector<std::vector<std::string>>& rows) {
     const LogLayout layout = *MatchHeader(std::move(header));
-    const std::vector<std::string> keys = JsonInputKeys(layout);
+    const JsonKeys keys = JsonInputKeys(layout);
     std::string out(JsonPrologue());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       results.push_back(EstimateRow(layout, rows[i], nullptr, *run));

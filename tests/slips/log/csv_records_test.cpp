@@ -138,7 +138,8 @@ TEST(CsvScanner, ATextFedInPiecesGivesWhatTheWholeTextGives) {
       }
       const CsvIndex& a = *whole;
       const CsvIndex& b = *fed;
-      EXPECT_EQ(b.header, a.header);
+      EXPECT_EQ(b.header.begin, a.header.begin);
+      EXPECT_EQ(b.header.end, a.header.end);
       ASSERT_EQ(b.records.size(), a.records.size());
       for (std::size_t r = 0; r < a.records.size(); ++r) {
         EXPECT_EQ(b.records[r].begin, a.records[r].begin);
