@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "plot/drawing.hpp"
+#include "process/utf8.hpp"
 
 namespace sprintova::plot {
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr const char* kFont = "sans-serif";
 constexpr double kTurn = 6.283185307179586;
-// How much wider than the layout reckoned a text may be before it is
-// narrowed: the advances of the layout's table are rounded to a thousandth
-// of an em.
-constexpr double kWidthSlack = 0.5;
-// A narrowed text is narrowed in steps of this fraction of its width, so
-// that the narrowings, each a scaled font of its own, are few.
-constexpr double kNarrowingSteps = 64;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -42,8 +36,7 @@ void Use(cairo_t* cr, Colour colour) {
 // cairo's cache, cairo (1.16) fails an assertion and the process aborts. So
 // each scaled font that a picture draws with keeps one reference for the
 // life of the process, and its count never falls to none. The fonts are
-// few: the text styles, upright and turned, and the narrowings, which come
-// in steps (kNarrowingSteps).
+// few: the text styles, upright and turned.
 void KeepForTheProcess(cairo_scaled_font_t* font) {
   thread_local std::unordered_set<cairo_scaled_font_t*> keptHere;
   if (keptHere.contains(font)) return;
@@ -56,24 +49,43 @@ void KeepForTheProcess(cairo_scaled_font_t* font) {
   keptHere.insert(font);
 }
 
-// `text` at the origin; narrowed to its `most` pixels when the font at hand
-// is wider than the layout reckoned.
+// The faces that FontAdvance measures with, at a thousand pixels to the em,
+// so that an advance comes in thousandths of an em, and rounded then to the
+// whole thousandth as every painter's are. Made once and kept for the
+// process; cairo lets any thread measure with them.
+cairo_scaled_font_t* MeasuringFont(bool bold) {
+  cairo_font_face_t* const face = cairo_toy_font_face_create(
+      kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_matrix_t size, device;
+  cairo_matrix_init_scale(&size, 1000, 1000);
+  cairo_matrix_init_identity(&device);
+  cairo_font_options_t* const options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_scaled_font_t* const font = cairo_scaled_font_create(face, &size, &device, options);
+  cairo_font_options_destroy(options);
+  cairo_font_face_destroy(face);
+  return font;  // never destroyed
+}
+
+cairo_scaled_font_t* MeasuringFontOf(bool bold) {
+  static cairo_scaled_font_t* const book = MeasuringFont(false);
+  static cairo_scaled_font_t* const heavy = MeasuringFont(true);
+  return bold ? heavy : book;
+}
+
+// `text` at the origin. A text set from its left end needs no measure here;
+// one set from its middle or right end is moved by its advance as drawn.
 void Show(cairo_t* cr, const Text& text) {
   cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
                          text.style.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, text.style.size);
   KeepForTheProcess(cairo_get_scaled_font(cr));
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.text.c_str(), &extents);
-  const double width = extents.x_advance;
-  const double most = text.most;
-  const double squeeze = most > 0 && width > most + kWidthSlack
-                             ? std::floor(most / width * kNarrowingSteps) / kNarrowingSteps
-                             : 1;
   cairo_save(cr);
-  cairo_translate(cr, -text.align * width * squeeze, 0);
-  cairo_scale(cr, squeeze, 1);
-  KeepForTheProcess(cairo_get_scaled_font(cr));
+  if (text.align != 0) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.text.c_str(), &extents);
+    cairo_translate(cr, -text.align * extents.x_advance, 0);
+  }
   cairo_move_to(cr, 0, 0);
   cairo_show_text(cr, text.text.c_str());
   cairo_new_path(cr);
@@ -131,9 +143,9 @@ void Draw(cairo_t* cr, const Circle& circle) {
   }
 }
 
-std::optional<std::string> Problem(cairo_status_t status) {
-  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
-  return cairo_status_to_string(status);
+process::Result<void> Problem(cairo_status_t status) {
+  if (status == CAIRO_STATUS_SUCCESS) return {};
+  return process::Failure{cairo_status_to_string(status)};
 }
 
 cairo_status_t ToSink(void* sink, const unsigned char* bytes, unsigned int length) {
@@ -171,8 +183,7 @@ std::string NumberedAfresh(const std::string& svg) {
 }
 
 // Draws `drawing` in `format`, the bytes to `sink`.
-std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
-                                 const ByteSink& sink) {
+process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const ByteSink& sink) {
   const double width = drawing.width, height = drawing.height;
   std::string svg;
   Surface surface(format == PictureFormat::Svg
@@ -180,7 +191,7 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
                       : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
                                                    static_cast<int>(height)),
                   cairo_surface_destroy);
-  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (auto made = Problem(cairo_surface_status(surface.get())); !made.ok()) return made;
   if (format == PictureFormat::Svg)
     cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   {
@@ -195,26 +206,37 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
     cairo_paint(cr.get());
     for (const Step& step : drawing.steps)
       std::visit([&](const auto& shape) { Draw(cr.get(), shape); }, step);
-    if (auto problem = Problem(cairo_status(cr.get()))) return problem;
+    if (auto drawn = Problem(cairo_status(cr.get())); !drawn.ok()) return drawn;
   }
   if (format == PictureFormat::Png)
     return Problem(
         cairo_surface_write_to_png_stream(surface.get(), ToSink, const_cast<ByteSink*>(&sink)));
   cairo_surface_finish(surface.get());
-  if (auto problem = Problem(cairo_surface_status(surface.get()))) return problem;
+  if (auto finished = Problem(cairo_surface_status(surface.get())); !finished.ok()) return finished;
   if (!sink(NumberedAfresh(svg))) return Problem(CAIRO_STATUS_WRITE_ERROR);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> CairoPainter::Ready() const {
+int FontAdvance(char32_t codePoint, bool bold) {
+  std::string character;
+  process::AppendUtf8(character, codePoint);
+  cairo_text_extents_t extents;
+  cairo_scaled_font_text_extents(MeasuringFontOf(bold), character.c_str(), &extents);
+  return static_cast<int>(std::lround(extents.x_advance));
+}
+
+process::Result<void> CairoPainter::Ready() const {
   constexpr const char* kNoFonts = "the pictures' font cannot be found";
-  if (FcInit() != FcTrue) return std::string(kNoFonts) + ": fontconfig cannot start";
+  if (FcInit() != FcTrue)
+    return process::Failure{std::string(kNoFonts) + ": fontconfig cannot start"};
   FcStrList* const files = FcConfigGetConfigFiles(nullptr);
   const bool read = files != nullptr && FcStrListNext(files) != nullptr;
   if (files != nullptr) FcStrListDone(files);
-  if (!read) return std::string(kNoFonts) + ": fontconfig could read none of its configuration";
+  if (!read)
+    return process::Failure{std::string(kNoFonts) +
+                            ": fontconfig could read none of its configuration"};
   // The font itself, found and opened once, here.
   const Surface surface(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr),
                         cairo_surface_destroy);
@@ -226,21 +248,26 @@ std::optional<std::string> CairoPainter::Ready() const {
     cairo_set_font_size(cr.get(), style.size);
     cairo_scaled_font_t* const font = cairo_get_scaled_font(cr.get());
     if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS)
-      return std::string(kNoFonts) + ": " + cairo_status_to_string(cairo_scaled_font_status(font));
+      return process::Failure{std::string(kNoFonts) + ": " +
+                              cairo_status_to_string(cairo_scaled_font_status(font))};
     KeepForTheProcess(font);
   }
-  return std::nullopt;
+  // And the faces the layout measures with.
+  for (const bool bold : {false, true})
+    if (const cairo_status_t status = cairo_scaled_font_status(MeasuringFontOf(bold));
+        status != CAIRO_STATUS_SUCCESS)
+      return process::Failure{std::string(kNoFonts) + ": " + cairo_status_to_string(status)};
+  return {};
 }
 
-std::optional<std::string> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
-                                                  const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOut(picture)), format, sink);
+process::Result<void> CairoPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                             const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOut(picture, FontAdvance)), format, sink);
 }
 
-std::optional<std::string> CairoPainter::PaintSummary(const SummaryPicture& picture,
-                                                      PictureFormat format,
-                                                      const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
+process::Result<void> CairoPainter::PaintSummary(const SummaryPicture& picture,
+                                                 PictureFormat format, const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOutSummary(picture, FontAdvance)), format, sink);
 }
 
 }  // namespace sprintova::plot

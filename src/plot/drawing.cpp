@@ -16,17 +16,12 @@ constexpr Colour kSpeed{0.90, 0.53, 0.16};
 constexpr Colour kMeasured{0.70, 0.09, 0.17};
 
 void Write(Drawing& d, const Label& label, Colour colour) {
-  d.steps.push_back(Text{label.text,
-                         {label.box.left, label.box.top + TextAscent(label.style)},
-                         label.style,
-                         colour,
-                         0,
-                         label.box.width});
+  d.steps.push_back(Text{
+      label.text, {label.box.left, label.box.top + TextAscent(label.style)}, label.style, colour});
 }
 
 void Write(Drawing& d, const TextLine& line, Colour colour) {
-  d.steps.push_back(
-      Text{line.text, {line.centre, line.baseline}, line.style, colour, 0.5, line.width});
+  d.steps.push_back(Text{line.text, {line.centre, line.baseline}, line.style, colour, 0.5});
 }
 
 // A panel's grid, frame and tick labels: `across` along the bottom (its
@@ -53,7 +48,7 @@ void Axes(Drawing& d, const PanelType& panel, const Axis& across, const Axis& up
         Text{acrossTitle, {b.left + b.width / 2, b.bottom() + 34}, kAxisTitleText, kInk, 0.5});
   }
   d.steps.push_back(
-      Text{upTitle, {b.left - 48, b.top + b.height / 2}, kAxisTitleText, kInk, 0.5, 0, true});
+      Text{upTitle, {b.left - 48, b.top + b.height / 2}, kAxisTitleText, kInk, 0.5, true});
 }
 
 void Curve(Drawing& d, const Box& panel, const std::vector<Point>& points, Colour colour,

@@ -45,16 +45,16 @@ struct Circle {
 };
 
 // A text on the baseline through `at`: its left end there, or its middle,
-// or its right end, for an `align` of 0, 0.5 or 1. `most`: the width it
-// must not pass, 0 for none. A turned text reads upwards, turned a quarter
-// turn about `at`.
+// or its right end, for an `align` of 0, 0.5 or 1. A turned text reads
+// upwards, turned a quarter turn about `at`. The layout has measured each
+// text it gave room to with the painter's own advances, so the text fits
+// its room as drawn.
 struct Text {
   std::string text;
   Point at;
   TextStyle style;
   Colour colour;
   double align = 0;
-  double most = 0;
   bool turned = false;
 };
 

@@ -89,8 +89,8 @@ std::optional<Box> FreeSpace::PlaceBeside(Point anchor, double radius, double wi
 }
 
 Label LabelBeside(FreeSpace& space, Point anchor, double radius, std::string text,
-                  TextStyle style) {
-  const double width = TextWidth(text, style), height = TextHeight(style);
+                  Advances advances, TextStyle style) {
+  const double width = TextWidth(text, style, advances), height = TextHeight(style);
   if (std::optional<Box> box = space.PlaceBeside(anchor, radius, width, height))
     return {std::move(text), *box, style};
   const Box& bounds = space.bounds();

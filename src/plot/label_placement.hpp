@@ -57,10 +57,11 @@ struct Label {
   bool ofMeasured = false;  // a measured value's, drawn in its colour
 };
 
-// A label of `text` beside a symbol of `radius` at `anchor`: in the nearest
-// free place, else (on a panel too crowded) to the right of the symbol and
-// kept inside the bounds, where it may meet something.
+// A label of `text`, as wide as `advances` make it, beside a symbol of
+// `radius` at `anchor`: in the nearest free place, else (on a panel too
+// crowded) to the right of the symbol and kept inside the bounds, where it
+// may meet something.
 Label LabelBeside(FreeSpace& space, Point anchor, double radius, std::string text,
-                  TextStyle style = kLabelText);
+                  Advances advances, TextStyle style = kLabelText);
 
 }  // namespace sprintova::plot

@@ -37,7 +37,7 @@ bool IsEntered(const RunPicture& picture, double feet) {
 
 // The legend in the distance panel's top left corner, where the curve,
 // which starts at the bottom left, never comes.
-void PlaceLegend(PictureLayout& layout) {
+void PlaceLegend(PictureLayout& layout, Advances advances) {
   struct Entry {
     SymbolKind kind;
     const char* text;
@@ -47,7 +47,7 @@ void PlaceLegend(PictureLayout& layout) {
   const Box& panel = layout.distance.box;
   double y = panel.top + 16, widest = 0;
   for (const Entry& e : entries) {
-    const double width = TextWidth(e.text, kLabelText);
+    const double width = TextWidth(e.text, kLabelText, advances);
     widest = std::max(widest, width);
     const Box box{panel.left + 26, y - TextAscent(kLabelText), width, TextHeight(kLabelText)};
     layout.legend.push_back({e.kind, {panel.left + 14, y - 4}, {e.text, box, kLabelText}});
@@ -64,7 +64,7 @@ struct Labelled {
 };
 
 void PlacePanel(PictureLayout& layout, const Panel& panel, const std::vector<Point>& curve,
-                const std::vector<Labelled>& symbols, bool withLegend) {
+                const std::vector<Labelled>& symbols, bool withLegend, Advances advances) {
   FreeSpace space(Grown(panel.box, -kInset));
   space.TakeLine(curve, kCurveWidth);
   if (withLegend) space.Take(layout.legendBox);
@@ -74,7 +74,7 @@ void PlacePanel(PictureLayout& layout, const Panel& panel, const std::vector<Poi
   }
   for (const Labelled& s : symbols) {
     if (s.label.empty()) continue;
-    layout.labels.push_back(LabelBeside(space, s.symbol.at, kSymbolReach, s.label));
+    layout.labels.push_back(LabelBeside(space, s.symbol.at, kSymbolReach, s.label, advances));
     layout.labels.back().ofMeasured = s.symbol.kind == SymbolKind::Measured;
   }
 }
@@ -89,11 +89,11 @@ double Panel::Y(double v) const {
   return box.top + box.height - (v - value.low) / (value.high - value.low) * box.height;
 }
 
-PictureLayout LayOut(const RunPicture& picture, double width, double height) {
+PictureLayout LayOut(const RunPicture& picture, Advances advances, double width, double height) {
   PictureLayout layout;
   layout.width = width;
   layout.height = height;
-  layout.title = FitTitle(picture.heading, picture.names, width);
+  layout.title = FitTitle(picture.heading, picture.names, width, advances);
   const double top = layout.title.bottom;
   const Axis time = RoundAxis(picture.endTime, 8, false);
   const double panelHeight = (height - top - kAxisRoom.below - kPanelGap) / 2;
@@ -109,7 +109,7 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
                   "Speed (mph)"};
   layout.distanceLine = OnPage(layout.distance, picture.distance);
   layout.speedLine = OnPage(layout.speed, picture.speed);
-  PlaceLegend(layout);
+  PlaceLegend(layout, advances);
 
   const auto at = [](const Panel& panel, double t, double v) {
     return Point{panel.X(t), panel.Y(v)};
@@ -130,7 +130,7 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   for (const MeasuredValue& m : picture.measuredDistance)
     distance.push_back({{SymbolKind::Measured, at(layout.distance, m.time, m.value)},
                         errorText(m, Unit::Seconds)});
-  PlacePanel(layout, layout.distance, layout.distanceLine, distance, true);
+  PlacePanel(layout, layout.distance, layout.distanceLine, distance, true, advances);
 
   std::vector<Labelled> speed;
   for (const PassedMark& mark : picture.marks)
@@ -139,7 +139,7 @@ PictureLayout LayOut(const RunPicture& picture, double width, double height) {
   for (const MeasuredValue& m : picture.measuredSpeed)
     speed.push_back(
         {{SymbolKind::Measured, at(layout.speed, m.time, m.value)}, errorText(m, Unit::Mph)});
-  PlacePanel(layout, layout.speed, layout.speedLine, speed, false);
+  PlacePanel(layout, layout.speed, layout.speedLine, speed, false, advances);
   return layout;
 }
 

@@ -59,7 +59,9 @@ inline constexpr double kPictureHeight = 500;
 // The curves' width on the page.
 inline constexpr double kCurveWidth = 2.2;
 
-PictureLayout LayOut(const RunPicture& picture, double width = kPictureWidth,
+// The layout of `picture`, its texts as wide as the painter's `advances`
+// make them.
+PictureLayout LayOut(const RunPicture& picture, Advances advances, double width = kPictureWidth,
                      double height = kPictureHeight);
 
 }  // namespace sprintova::plot

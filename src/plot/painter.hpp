@@ -5,12 +5,11 @@
 // go to); the drawing only makes the bytes.
 
 #include <functional>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "plot/run_picture.hpp"
 #include "plot/summary_picture.hpp"
+#include "process/failure.hpp"
 
 namespace sprintova::plot {
 
@@ -31,19 +30,18 @@ class Painter {
   virtual ~Painter() = default;
 
   // Sets up what the drawing needs (its fonts), on the calling thread and
-  // before any picture is asked for: nullopt once it can draw as designed,
-  // else why not, so that no picture is drawn in a font it was not made for.
-  virtual std::optional<std::string> Ready() const { return std::nullopt; }
+  // before any picture is asked for; fails saying why it cannot draw as
+  // designed, so that no picture is drawn in a font it was not made for.
+  virtual process::Result<void> Ready() const { return {}; }
 
-  // Draws `picture` as `format` into `sink`; nullopt once every byte was
-  // taken, else what went wrong. Called from several threads at once.
-  virtual std::optional<std::string> PaintRun(const RunPicture& picture, PictureFormat format,
-                                              const ByteSink& sink) const = 0;
+  // Draws `picture` as `format` into `sink`; fails saying what went wrong,
+  // a byte not taken among it. Called from several threads at once.
+  virtual process::Result<void> PaintRun(const RunPicture& picture, PictureFormat format,
+                                         const ByteSink& sink) const = 0;
 
   // The same for the picture of a whole log.
-  virtual std::optional<std::string> PaintSummary(const SummaryPicture& picture,
-                                                  PictureFormat format,
-                                                  const ByteSink& sink) const = 0;
+  virtual process::Result<void> PaintSummary(const SummaryPicture& picture, PictureFormat format,
+                                             const ByteSink& sink) const = 0;
 };
 
 }  // namespace sprintova::plot

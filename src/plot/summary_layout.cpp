@@ -47,8 +47,7 @@ ErrorSpan SpanOf(const SummaryPicture& picture, Unit unit) {
 // write errors. The axis reaches a little beyond its outer ticks.
 Axis ErrorAxis(ErrorSpan span, Unit unit) {
   const double least = span.least, most = span.most;
-  const double step =
-      std::max(RoundAxis(most - least, 4).step, std::pow(10.0, -Decimals(unit)));
+  const double step = std::max(RoundAxis(most - least, 4).step, std::pow(10.0, -Decimals(unit)));
   Axis axis{std::floor(least / step + 1e-9) * step, std::ceil(most / step - 1e-9) * step, step, {}};
   if (axis.low > -step / 2) axis.low = -step;
   if (axis.high < step / 2) axis.high = step;
@@ -64,14 +63,14 @@ Axis ErrorAxis(ErrorSpan span, Unit unit) {
   return axis;
 }
 
-std::string Header(const ErrorSeries& series, double width) {
+std::string Header(const ErrorSeries& series, double width, Advances advances) {
   std::string text = series.name + ": " + std::to_string(series.count) +
                      (series.count == 1 ? " row" : " rows") + ", mean " +
                      SignedText(series.mean, series.unit) + ", mean absolute " +
                      ValueText(series.meanAbsolute, series.unit) + "; worst row " +
                      std::to_string(static_cast<unsigned long long>(series.worstRow)) + ": " +
                      SignedText(series.worstError, series.unit);
-  return CutToWidth(text, width, kLabelText);
+  return CutToWidth(text, width, kLabelText, advances);
 }
 
 }  // namespace
@@ -84,10 +83,10 @@ double ErrorPanel::Y(double e) const {
   return box.top + box.height - (e - error.low) / (error.high - error.low) * box.height;
 }
 
-SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
+SummaryLayout LayOutSummary(const SummaryPicture& picture, Advances advances, double width) {
   SummaryLayout layout;
   layout.width = width;
-  layout.title = FitTitle(picture.heading, picture.names, width);
+  layout.title = FitTitle(picture.heading, picture.names, width, advances);
   const double panelWidth = width - kAxisRoom.left - kAxisRoom.right;
   const Axis rows = RowAxis(picture.rows);
   double top = layout.title.bottom;
@@ -96,10 +95,10 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
     panel.box = {kAxisRoom.left, top + kHeaderHeight, panelWidth, kPanelHeight};
     panel.rows = rows;
     panel.error = ErrorAxis(SpanOf(picture, series.unit), series.unit);
-    const std::string header = Header(series, panelWidth);
+    const std::string header = Header(series, panelWidth, advances);
     panel.header = {header,
                     {kAxisRoom.left, panel.box.top - 5 - TextHeight(kLabelText),
-                     TextWidth(header, kLabelText), TextHeight(kLabelText)}};
+                     TextWidth(header, kLabelText, advances), TextHeight(kLabelText)}};
     panel.errorTitle = std::string("error (") + UnitName(series.unit) + ")";
     for (const ErrorRange& range : series.ranges) {
       const double x = panel.X((range.firstRow + range.lastRow) / 2);
@@ -111,7 +110,7 @@ SummaryLayout LayOutSummary(const SummaryPicture& picture, double width) {
       for (const ErrorRange& range : series.ranges) {
         if (range.count != 1 || range.pair == 0) continue;
         const std::string tag = std::to_string(range.pair);
-        const double w = TextWidth(tag, kLabelText), h = TextHeight(kLabelText);
+        const double w = TextWidth(tag, kLabelText, advances), h = TextHeight(kLabelText);
         panel.pairTags.push_back(
             {tag, {panel.X(range.firstRow) - w / 2, panel.Y(range.high) - 6 - h, w, h}});
       }

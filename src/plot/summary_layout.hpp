@@ -46,6 +46,8 @@ struct SummaryLayout {
 // The ring round the greatest miss.
 inline constexpr double kWorstRing = 9;
 
-SummaryLayout LayOutSummary(const SummaryPicture& picture, double width = 800);
+// The layout of `picture`, its texts as wide as the painter's `advances`
+// make them.
+SummaryLayout LayOutSummary(const SummaryPicture& picture, Advances advances, double width = 800);
 
 }  // namespace sprintova::plot

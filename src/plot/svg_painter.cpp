@@ -13,9 +13,6 @@ namespace {
 // The fonts the layout's widths were taken from first, then those of about
 // the same widths.
 constexpr const char* kFonts = "DejaVu Sans, Verdana, sans-serif";
-// How much wider than its room the layout may reckon a text before it is
-// narrowed to fit, as the cairo drawing allows.
-constexpr double kWidthSlack = 0.5;
 
 // A coordinate to a hundredth of a pixel, without trailing zeros.
 std::string Number(double value) {
@@ -111,15 +108,12 @@ struct Writer {
     if (text.style.bold) svg += " font-weight=\"bold\"";
     if (text.align == 0.5) svg += " text-anchor=\"middle\"";
     if (text.align == 1) svg += " text-anchor=\"end\"";
-    if (text.most > 0 && TextWidth(text.text, text.style) > text.most + kWidthSlack)
-      svg += " textLength=\"" + Number(text.most) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     svg += " fill=\"" + Rgb(text.colour) + "\">" + Escaped(text.text) + "</text>\n";
   }
 };
 
-std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
-                                 const ByteSink& sink) {
-  if (format != PictureFormat::Svg) return "only SVG pictures can be drawn here";
+process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const ByteSink& sink) {
+  if (format != PictureFormat::Svg) return process::Failure{"only SVG pictures can be drawn here"};
   const std::string width = Number(drawing.width), height = Number(drawing.height);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -131,21 +125,20 @@ std::optional<std::string> Paint(const Drawing& drawing, PictureFormat format,
   Writer writer{svg};
   for (const Step& step : drawing.steps) std::visit(writer, step);
   svg += "</svg>\n";
-  if (!sink(svg)) return "the picture could not be written";
-  return std::nullopt;
+  if (!sink(svg)) return process::Failure{"the picture could not be written"};
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
-                                                const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOut(picture)), format, sink);
+process::Result<void> SvgPainter::PaintRun(const RunPicture& picture, PictureFormat format,
+                                           const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOut(picture, TableAdvance)), format, sink);
 }
 
-std::optional<std::string> SvgPainter::PaintSummary(const SummaryPicture& picture,
-                                                    PictureFormat format,
-                                                    const ByteSink& sink) const {
-  return Paint(DrawingOf(LayOutSummary(picture)), format, sink);
+process::Result<void> SvgPainter::PaintSummary(const SummaryPicture& picture, PictureFormat format,
+                                               const ByteSink& sink) const {
+  return Paint(DrawingOf(LayOutSummary(picture, TableAdvance)), format, sink);
 }
 
 }  // namespace sprintova::plot

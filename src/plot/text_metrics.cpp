@@ -69,13 +69,15 @@ constexpr KnownAdvance kKnownAdvances[] = {
     {U'\u2212', 838, 838},    // the minus sign of an error
 };
 // Any other character is reckoned a little wider than an em, as wide as
-// all but a few of the font's (which the drawing narrows to their room).
+// all but a few of the font's.
 constexpr short kWideAdvance = 1120;
 
 constexpr double kAscent = 0.93;   // of an em
 constexpr double kDescent = 0.24;  // of an em
 
-short Advance(char32_t codePoint, bool bold) {
+}  // namespace
+
+int TableAdvance(char32_t codePoint, bool bold) {
   if (codePoint >= U' ' && codePoint <= U'~')
     return (bold ? kBoldAdvance : kBookAdvance)[codePoint - U' '];
   if (codePoint >= U'\u00A0' && codePoint <= U'\u017F')
@@ -84,6 +86,8 @@ short Advance(char32_t codePoint, bool bold) {
     if (known.codePoint == codePoint) return bold ? known.bold : known.book;
   return kWideAdvance;
 }
+
+namespace {
 
 // The first character of `text` (not empty) and its length in bytes; a
 // byte that begins no character counts as one, as wide as the widest.
@@ -95,11 +99,11 @@ std::pair<char32_t, std::size_t> FirstCharacter(std::string_view text) {
 
 }  // namespace
 
-double TextWidth(std::string_view text, TextStyle style) {
+double TextWidth(std::string_view text, TextStyle style, Advances advances) {
   long thousandths = 0;
   while (!text.empty()) {
     const auto [codePoint, length] = FirstCharacter(text);
-    thousandths += Advance(codePoint, style.bold);
+    thousandths += advances(codePoint, style.bold);
     text.remove_prefix(length);
   }
   return static_cast<double>(thousandths) * style.size / 1000;
@@ -125,14 +129,14 @@ std::string Shortened(std::string_view text, std::size_t characters) {
   return std::string(text.substr(0, kept)) + "\u2026";
 }
 
-std::string CutToWidth(std::string_view text, double width, TextStyle style) {
-  if (TextWidth(text, style) <= width) return std::string(text);
+std::string CutToWidth(std::string_view text, double width, TextStyle style, Advances advances) {
+  if (TextWidth(text, style, advances) <= width) return std::string(text);
   const std::string_view ellipsis = "\u2026";
-  double used = TextWidth(ellipsis, style);
+  double used = TextWidth(ellipsis, style, advances);
   std::size_t kept = 0;
   while (kept < text.size()) {
     const auto [codePoint, length] = FirstCharacter(text.substr(kept));
-    const double advance = Advance(codePoint, style.bold) * style.size / 1000;
+    const double advance = advances(codePoint, style.bold) * style.size / 1000;
     if (used + advance > width) break;
     used += advance;
     kept += length;

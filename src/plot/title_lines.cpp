@@ -28,9 +28,10 @@ std::string Joined(const std::vector<Name>& names, bool leftOut) {
   return line;
 }
 
-TextLine Line(std::string text, double pageWidth, double baseline, TextStyle style) {
+TextLine Line(std::string text, double pageWidth, double baseline, TextStyle style,
+              Advances advances) {
   const double room = pageWidth - 2 * kSideMargin;
-  double width = TextWidth(text, style);
+  double width = TextWidth(text, style, advances);
   // A heading wider than the page (it never is with a slip's times) is set
   // smaller rather than cut.
   if (width > room) {
@@ -41,15 +42,16 @@ TextLine Line(std::string text, double pageWidth, double baseline, TextStyle sty
 }
 
 // The names on a line of `room`, cut and left out as the title's rules say.
-std::string NamesLine(const std::vector<std::string>& all, double room, TextStyle style) {
+std::string NamesLine(const std::vector<std::string>& all, double room, TextStyle style,
+                      Advances advances) {
   std::vector<Name> names;
   bool leftOut = false;
   double least = 0;  // the line's width with every name at its shortest
   for (const std::string& name : all) {
     const std::size_t total = CharacterCount(name);
     const std::size_t shortest = std::min(total, kShortestName);
-    least += TextWidth(Shortened(name, shortest), style) +
-             (names.empty() ? 0 : TextWidth(kSeparator, style));
+    least += TextWidth(Shortened(name, shortest), style, advances) +
+             (names.empty() ? 0 : TextWidth(kSeparator, style, advances));
     if (least > room) {
       leftOut = true;
       break;
@@ -58,7 +60,7 @@ std::string NamesLine(const std::vector<std::string>& all, double room, TextStyl
   }
   for (;;) {
     std::string line = Joined(names, leftOut);
-    if (TextWidth(line, style) <= room || names.empty()) return line;
+    if (TextWidth(line, style, advances) <= room || names.empty()) return line;
     const auto longest =
         std::max_element(names.begin(), names.end(),
                          [](const Name& a, const Name& b) { return a.characters < b.characters; });
@@ -73,15 +75,17 @@ std::string NamesLine(const std::vector<std::string>& all, double room, TextStyl
 
 }  // namespace
 
-Title FitTitle(std::string_view heading, const std::vector<std::string>& names, double pageWidth) {
+Title FitTitle(std::string_view heading, const std::vector<std::string>& names, double pageWidth,
+               Advances advances) {
   const double room = pageWidth - 2 * kSideMargin;
   std::string whole(heading);
   for (const std::string& name : names) whole += std::string(kSeparator) + name;
-  if (TextWidth(whole, kTitleText) <= room)
-    return {{Line(std::move(whole), pageWidth, 26, kTitleText)}, 40};
-  Title title{{Line(std::string(heading), pageWidth, 23, kTitleText)}, 56};
-  std::string rest = NamesLine(names, room, kSubtitleText);
-  if (!rest.empty()) title.lines.push_back(Line(std::move(rest), pageWidth, 42, kSubtitleText));
+  if (TextWidth(whole, kTitleText, advances) <= room)
+    return {{Line(std::move(whole), pageWidth, 26, kTitleText, advances)}, 40};
+  Title title{{Line(std::string(heading), pageWidth, 23, kTitleText, advances)}, 56};
+  std::string rest = NamesLine(names, room, kSubtitleText, advances);
+  if (!rest.empty())
+    title.lines.push_back(Line(std::move(rest), pageWidth, 42, kSubtitleText, advances));
   return title;
 }
 

@@ -24,6 +24,9 @@ struct Title {
   double bottom = 0;  // where what follows the title may begin
 };
 
-Title FitTitle(std::string_view heading, const std::vector<std::string>& names, double pageWidth);
+// The title of a page `pageWidth` wide, its texts as wide as `advances`
+// make them.
+Title FitTitle(std::string_view heading, const std::vector<std::string>& names, double pageWidth,
+               Advances advances);
 
 }  // namespace sprintova::plot

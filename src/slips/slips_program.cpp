@@ -150,7 +150,7 @@ Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, con
     return Failure{"--plot: too few files may be open at once (ulimit -n) to draw the pictures"};
   if (const Result<void> made = MakePictureFolder(options.plotFolder); !made.ok())
     return made.failure();
-  if (const std::optional<std::string> unready = io.painter->Ready()) return Failure{*unready};
+  if (const Result<void> ready = io.painter->Ready(); !ready.ok()) return ready.failure();
   return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
 }
 

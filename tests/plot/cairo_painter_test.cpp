@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "painted_bytes.hpp"
+#include "plot/text_metrics.hpp"
 
 namespace sprintova::plot {
 namespace {
@@ -94,6 +97,21 @@ TEST(CairoPainter, TheSummaryIsDrawnInEitherFormatItsHeightByItsSeries) {
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// The SVG text, which no font here measures, is laid out by the table of
+// the font's advances, and cairo's drawing by the font itself: they set
+// their texts alike only while the two agree, to the thousandth of an em
+// that both round to, on every character the table holds.
+TEST(CairoPainter, TheFontMeasuresAsTheSvgTextsTableDoes) {
+  ASSERT_TRUE(CairoPainter().Ready().ok());
+  std::vector<char32_t> held = {U'\u2026', U'\u2212'};
+  for (char32_t c = U' '; c <= U'~'; ++c) held.push_back(c);
+  for (char32_t c = U'\u00A0'; c <= U'\u017F'; ++c) held.push_back(c);
+  for (const bool bold : {false, true})
+    for (const char32_t c : held)
+      EXPECT_LE(std::abs(FontAdvance(c, bold) - TableAdvance(c, bold)), 1)
+          << "U+" << std::hex << static_cast<std::uint32_t>(c) << (bold ? " bold" : "");
+}
+
 TEST(CairoPainter, ASinkThatRefusesItsBytesFailsThePicture) {
   const CairoPainter painter;
   for (PictureFormat format : {PictureFormat::Svg, PictureFormat::Png}) {
@@ -102,8 +120,14 @@ TEST(CairoPainter, ASinkThatRefusesItsBytesFailsThePicture) {
       ++offered;
       return false;
     };
-    EXPECT_TRUE(painter.PaintRun(ShortRun(), format, refusing)) << PictureExtension(format);
-    EXPECT_TRUE(painter.PaintSummary(ShortSummary(), format, refusing)) << PictureExtension(format);
+    for (const process::Result<void>& painted :
+         {painter.PaintRun(ShortRun(), format, refusing),
+          painter.PaintSummary(ShortSummary(), format, refusing)}) {
+      ASSERT_FALSE(painted.ok()) << PictureExtension(format);
+      EXPECT_EQ(painted.failure().message, "error while writing to output stream")
+          << PictureExtension(format);
+      EXPECT_EQ(painted.failure().path, std::nullopt);  // the file is the caller's to name
+    }
     EXPECT_GE(offered, 2u) << PictureExtension(format);
   }
 }

@@ -70,10 +70,10 @@ TEST(FreeSpace, NoRoomIsSaidAndTheLabelStaysOnThePanel) {
   FreeSpace space({0, 0, 400, 200});
   space.Take({0, 0, 400, 200});
   EXPECT_FALSE(space.PlaceBeside({200, 100}, 6, 80, 13));
-  const Label label = LabelBeside(space, {396, 196}, 6, "1000 ft 10.519 s");
+  const Label label = LabelBeside(space, {396, 196}, 6, "1000 ft 10.519 s", TableAdvance);
   EXPECT_EQ(label.text, "1000 ft 10.519 s");
   EXPECT_TRUE(Inside(label.box, {0, 0, 400, 200}));
-  EXPECT_DOUBLE_EQ(label.box.width, TextWidth(label.text, kLabelText));
+  EXPECT_DOUBLE_EQ(label.box.width, TextWidth(label.text, kLabelText, TableAdvance));
 }
 
 }  // namespace

@@ -5,21 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "plot/painter.hpp"
 
 namespace sprintova::plot {
 
-inline std::string Painted(
-    const std::function<std::optional<std::string>(const ByteSink&)>& paint) {
+inline std::string Painted(const std::function<process::Result<void>(const ByteSink&)>& paint) {
   std::string bytes;
-  EXPECT_EQ(paint([&](std::string_view more) {
-              bytes += more;
-              return true;
-            }),
-            std::nullopt);
+  const process::Result<void> painted = paint([&](std::string_view more) {
+    bytes += more;
+    return true;
+  });
+  EXPECT_TRUE(painted.ok()) << painted.failure().message;
   return bytes;
 }
 

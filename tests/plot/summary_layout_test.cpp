@@ -35,14 +35,14 @@ SummaryPicture Picture() {
 }
 
 TEST(LayOutSummary, APanelForEachSeriesOneAboveTheOther) {
-  const SummaryLayout page = LayOutSummary(Picture());
+  const SummaryLayout page = LayOutSummary(Picture(), TableAdvance);
   ASSERT_EQ(page.panels.size(), 2u);
   EXPECT_LE(page.title.bottom, page.panels[0].header.box.top);
   EXPECT_LE(page.panels[0].box.bottom(), page.panels[1].header.box.top);
   EXPECT_LE(page.panels[1].box.bottom() + 30, page.height);  // the row axis below
   SummaryPicture more = Picture();
   more.series.push_back(more.series[0]);
-  EXPECT_GT(LayOutSummary(more).height, page.height);
+  EXPECT_GT(LayOutSummary(more, TableAdvance).height, page.height);
   for (const ErrorPanel& panel : page.panels) {
     EXPECT_EQ(panel.rows.low, 0);
     EXPECT_GE(panel.rows.high, 4);
@@ -58,7 +58,7 @@ TEST(LayOutSummary, APanelForEachSeriesOneAboveTheOther) {
 // which way.
 TEST(LayOutSummary, EachRowsErrorAgainstTheLineOfNoError) {
   const SummaryPicture picture = Picture();
-  const SummaryLayout page = LayOutSummary(picture);
+  const SummaryLayout page = LayOutSummary(picture, TableAdvance);
   for (std::size_t p = 0; p < page.panels.size(); ++p) {
     const ErrorPanel& panel = page.panels[p];
     const double zero = panel.Y(0);
@@ -84,7 +84,7 @@ TEST(LayOutSummary, RowsSharingAColumnAreABarFromTheLeastErrorToTheGreatest) {
   SummaryPicture picture = Picture();
   picture.rows = 20000;
   picture.series = {Series(Unit::Seconds, {{1, 29, -0.05, 0.031, 29}, {30, 58, -0.002, 0.1, 20}})};
-  const SummaryLayout page = LayOutSummary(picture);
+  const SummaryLayout page = LayOutSummary(picture, TableAdvance);
   const ErrorPanel& panel = page.panels[0];
   ASSERT_EQ(panel.marks.size(), 2u);
   EXPECT_FALSE(panel.marks[0].single);
@@ -106,7 +106,7 @@ TEST(LayOutSummary, ErrorTicksAroundZeroOnEitherSideOfTheErrors) {
   for (const std::vector<ErrorRange>& ranges : cases) {
     SummaryPicture picture = Picture();
     picture.series = {Series(Unit::Seconds, ranges)};
-    const SummaryLayout page = LayOutSummary(picture);
+    const SummaryLayout page = LayOutSummary(picture, TableAdvance);
     const Axis& axis = page.panels[0].error;
     EXPECT_EQ(std::count(axis.ticks.begin(), axis.ticks.end(), 0.0), 1) << ranges[0].low;
     EXPECT_LT(axis.ticks.front(), 0) << ranges[0].low;
@@ -120,7 +120,7 @@ TEST(LayOutSummary, ErrorTicksNoFinerThanTheLabels) {
   SummaryPicture picture = Picture();
   picture.series = {Series(Unit::Seconds, {{1, 1, -0.0019, -0.0019, 1}}),
                     Series(Unit::Mph, {{1, 1, -0.15, -0.15, 1}})};
-  const SummaryLayout page = LayOutSummary(picture);
+  const SummaryLayout page = LayOutSummary(picture, TableAdvance);
   EXPECT_GE(page.panels[0].error.step, 0.001 - 1e-12);
   EXPECT_GE(page.panels[1].error.step, 0.1 - 1e-12);
   for (const ErrorPanel& panel : page.panels)
@@ -139,7 +139,7 @@ TEST(LayOutSummary, ThePanelsOfOneUnitShareTheirScale) {
   SummaryPicture picture = Picture();
   picture.series.push_back(Series(Unit::Seconds, {{1, 1, 0.001, 0.001, 1}}));
   picture.series.push_back(Series(Unit::Mph, {{2, 2, -30, -30, 1}}));
-  const SummaryLayout page = LayOutSummary(picture);
+  const SummaryLayout page = LayOutSummary(picture, TableAdvance);
   ASSERT_EQ(page.panels.size(), 4u);
   EXPECT_EQ(page.panels[0].error.low, page.panels[2].error.low);
   EXPECT_EQ(page.panels[0].error.high, page.panels[2].error.high);
@@ -154,7 +154,7 @@ TEST(LayOutSummary, EachRowsMarkSaysItsPair) {
   SummaryPicture picture = Picture();
   picture.series[0].ranges[0].pair = 4;
   picture.series[0].ranges[2].pair = 5;
-  const SummaryLayout page = LayOutSummary(picture);
+  const SummaryLayout page = LayOutSummary(picture, TableAdvance);
   const ErrorPanel& panel = page.panels[0];
   ASSERT_EQ(panel.pairTags.size(), 2u);
   EXPECT_EQ(panel.pairTags[0].text, "4");
@@ -163,7 +163,7 @@ TEST(LayOutSummary, EachRowsMarkSaysItsPair) {
   EXPECT_NEAR(panel.pairTags[0].box.left + panel.pairTags[0].box.width / 2, panel.marks[0].at.x,
               0.01);
   picture.rows = kMostRowsWithPairs + 1;
-  EXPECT_TRUE(LayOutSummary(picture).panels[0].pairTags.empty());
+  EXPECT_TRUE(LayOutSummary(picture, TableAdvance).panels[0].pairTags.empty());
 }
 
 }  // namespace

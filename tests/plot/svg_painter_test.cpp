@@ -61,7 +61,7 @@ std::vector<Placed> SvgTexts(const std::string& svg) {
     const double align = element.find("\"middle\"") != std::string::npos ? 0.5
                          : element.find("\"end\"") != std::string::npos  ? 1
                                                                          : 0;
-    const double width = Attribute(element, "textLength", TextWidth(content, style));
+    const double width = TextWidth(content, style, TableAdvance);
     if (const std::size_t turned = element.find("translate("); turned != std::string::npos) {
       std::size_t used = 0;
       const double x = std::stod(element.substr(turned + 10), &used);
@@ -177,11 +177,15 @@ TEST(SvgPainter, WritesAWholeDocumentOfTextAndOffersNoPng) {
   EXPECT_EQ(svg.find("<all>"), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
   bool offered = false;
-  EXPECT_TRUE(
-      own.PaintRun(run, PictureFormat::Png, [&](std::string_view) { return offered = true; }));
+  const process::Result<void> png =
+      own.PaintRun(run, PictureFormat::Png, [&](std::string_view) { return offered = true; });
+  ASSERT_FALSE(png.ok());
+  EXPECT_EQ(png.failure().message, "only SVG pictures can be drawn here");
   EXPECT_FALSE(offered);
-  EXPECT_TRUE(
-      own.PaintSummary(Summary(1), PictureFormat::Svg, [](std::string_view) { return false; }));
+  const process::Result<void> refused =
+      own.PaintSummary(Summary(1), PictureFormat::Svg, [](std::string_view) { return false; });
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.failure().message, "the picture could not be written");
 }
 
 }  // namespace

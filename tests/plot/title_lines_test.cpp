@@ -16,14 +16,14 @@ constexpr double kRoom = kPage - 20;  // less the margins
 void ExpectFits(const Title& title) {
   for (const TextLine& line : title.lines) {
     EXPECT_LE(line.width, kRoom) << line.text;
-    EXPECT_LE(TextWidth(line.text, line.style), line.width + 1e-9) << line.text;
+    EXPECT_LE(TextWidth(line.text, line.style, TableAdvance), line.width + 1e-9) << line.text;
     EXPECT_EQ(line.centre, kPage / 2);
   }
 }
 
 TEST(FitTitle, OneLineWhenItFits) {
-  const Title title =
-      FitTitle("Row 1: 60 ft 1.50 s, 1/4 mile 10.00 s", {"2024-04-06", "York"}, kPage);
+  const Title title = FitTitle("Row 1: 60 ft 1.50 s, 1/4 mile 10.00 s", {"2024-04-06", "York"},
+                               kPage, TableAdvance);
   ASSERT_EQ(title.lines.size(), 1u);
   EXPECT_EQ(title.lines[0].text,
             "Row 1: 60 ft 1.50 s, 1/4 mile 10.00 s \u00B7 2024-04-06 \u00B7 York");
@@ -37,7 +37,7 @@ TEST(FitTitle, NamesThatDoNotFitGoToASecondLineCutLongestFirst) {
   const std::string heading = "Row 12345: 1/8 mile 8.05 s, 1/4 mile 12.60 s";
   const std::vector<std::string> names = {"2024-05-04", std::string(70, 'a'), std::string(50, 'b'),
                                           "Pro Mod"};
-  const Title title = FitTitle(heading, names, kPage);
+  const Title title = FitTitle(heading, names, kPage, TableAdvance);
   ASSERT_EQ(title.lines.size(), 2u);
   EXPECT_EQ(title.lines[0].text, heading);
   EXPECT_GT(title.bottom, title.lines[1].baseline);
@@ -57,7 +57,7 @@ TEST(FitTitle, NamesThatDoNotFitGoToASecondLineCutLongestFirst) {
 
 TEST(FitTitle, NamesThatFindNoRoomAreLeftOut) {
   const std::vector<std::string> names(300, "Santa Pod Raceway");
-  const Title title = FitTitle("Row 1", names, kPage);
+  const Title title = FitTitle("Row 1", names, kPage, TableAdvance);
   ASSERT_EQ(title.lines.size(), 2u);
   ExpectFits(title);
   const std::string& rest = title.lines[1].text;
@@ -80,11 +80,11 @@ TEST(FitTitle, NamesThatFindNoRoomAreLeftOut) {
 TEST(FitTitle, AHeadingWiderThanThePageIsSetSmaller) {
   const std::string heading =
       "Row 18446744073709551615: 1/8 mile 123456789 s, 1/4 mile 123456789 s";
-  const Title title = FitTitle(heading, {"York"}, 300);
+  const Title title = FitTitle(heading, {"York"}, 300, TableAdvance);
   EXPECT_EQ(title.lines[0].text, heading);
   EXPECT_LT(title.lines[0].style.size, kTitleText.size);
   EXPECT_LE(title.lines[0].width, 280);
-  EXPECT_NEAR(TextWidth(heading, title.lines[0].style), title.lines[0].width, 1e-9);
+  EXPECT_NEAR(TextWidth(heading, title.lines[0].style, TableAdvance), title.lines[0].width, 1e-9);
 }
 
 }  // namespace

@@ -77,12 +77,12 @@ TEST(RunSlips, AnAnswerThatCannotBeWrittenIsAnErrorAndNotPutInPlace) {
 // A drawing that runs out of memory on the worker that asked for it.
 class HungryPainter final : public plot::Painter {
  public:
-  std::optional<std::string> PaintRun(const plot::RunPicture&, plot::PictureFormat,
-                                      const plot::ByteSink&) const override {
+  process::Result<void> PaintRun(const plot::RunPicture&, plot::PictureFormat,
+                                 const plot::ByteSink&) const override {
     throw std::bad_alloc();
   }
-  std::optional<std::string> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
-                                          const plot::ByteSink&) const override {
+  process::Result<void> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
+                                     const plot::ByteSink&) const override {
     throw std::bad_alloc();
   }
 };
@@ -246,16 +246,16 @@ TEST(RunSlips, TheAccountsMeansAreOfMeasurementsAlone) {
 // A drawing that keeps count of the rows it was asked for.
 class CountingPainter final : public plot::Painter {
  public:
-  std::optional<std::string> PaintRun(const plot::RunPicture&, plot::PictureFormat,
-                                      const plot::ByteSink& sink) const override {
+  process::Result<void> PaintRun(const plot::RunPicture&, plot::PictureFormat,
+                                 const plot::ByteSink& sink) const override {
     ++pictures;
     sink("a run");
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
-                                          const plot::ByteSink& sink) const override {
+  process::Result<void> PaintSummary(const plot::SummaryPicture&, plot::PictureFormat,
+                                     const plot::ByteSink& sink) const override {
     sink("the log");
-    return std::nullopt;
+    return {};
   }
   mutable std::atomic<int> pictures = 0;
 };

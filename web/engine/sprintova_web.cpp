@@ -96,11 +96,18 @@ int RunLog(std::string_view log, const slips::Options& options, bool summaryPict
                    .summaryPicture =
                        [&](const plot::SummaryPicture& picture) {
                          if (!summaryPicture) return;
-                         painter.PaintSummary(picture, plot::PictureFormat::Svg,
-                                              [](std::string_view svg) {
-                                                parts[kSummaryPicture] += svg;
-                                                return true;
-                                              });
+                         const process::Result<void> painted = painter.PaintSummary(
+                             picture, plot::PictureFormat::Svg, [](std::string_view svg) {
+                               parts[kSummaryPicture] += svg;
+                               return true;
+                             });
+                         // Never so for SVG into memory; were it so, the page
+                         // would show the message and no half of a picture.
+                         if (!painted.ok()) {
+                           parts[kSummaryPicture].clear();
+                           parts[kMessages] +=
+                               process::MessageLine(process::FailureText(painted.failure()));
+                         }
                        },
                    .rowsAnswered =
                        [](std::size_t rows) { sprintova_rows_answered(static_cast<double>(rows)); },

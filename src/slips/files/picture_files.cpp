@@ -40,9 +40,9 @@ std::string SummaryPicturePath(const PictureFiles& files) {
   return files.folder + "/summary." + plot::PictureExtension(files.format);
 }
 
-// Hands a picture's bytes to the sink it is given; nullopt once every byte
-// was taken, else what went wrong (as plot::Painter::PaintRun does).
-using PictureDrawing = std::function<std::optional<std::string>(const plot::ByteSink&)>;
+// Hands a picture's bytes to the sink it is given; fails saying what went
+// wrong (as plot::Painter::PaintRun does).
+using PictureDrawing = std::function<process::Result<void>(const plot::ByteSink&)>;
 
 // Writes the picture that `draw` makes into the file at `path`, as
 // WritePicture tells.
@@ -53,10 +53,11 @@ process::Result<void> WritePictureFile(const std::string& path, const PictureDra
     file.Write(bytes);
     return !file.error();
   };
-  const std::optional<std::string> drawingFailure = draw(sink);
+  const process::Result<void> drawn = draw(sink);
   // The system's reason, which the drawing never sees, first.
-  if (!drawingFailure && file.Commit()) return {};
-  return process::Failure{file.error().value_or(drawingFailure.value_or("cannot be written")), path};
+  if (drawn.ok() && file.Commit()) return {};
+  return process::Failure{
+      file.error().value_or(drawn.ok() ? "cannot be written" : drawn.failure().message), path};
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(WorkedExamplePicture, EnteredAndMeasuredValuesWhereTheyBelongWithTheirErr
 // Every symbol lands on the page where its data lies on the panel's axes,
 // and inside the panel; an entered time's dot stands for its mark's circle.
 TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
-  const PictureLayout page = LayOut(picture);
+  const PictureLayout page = LayOut(picture, plot::TableAdvance);
   EXPECT_EQ(page.width, 800);
   EXPECT_EQ(page.height, 500);
   EXPECT_EQ(page.distance.time.high, page.speed.time.high);  // one time axis
@@ -131,9 +131,9 @@ TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
   EXPECT_EQ(count(page.distance, SymbolKind::EnteredPoint, 1.5, 60), 1);
   EXPECT_EQ(count(page.distance, SymbolKind::EnteredPoint, 10.0, 1320), 1);
   EXPECT_EQ(count(page.distance, SymbolKind::Measured, 6.5, 660), 1);
-  EXPECT_EQ(
-      count(page.speed, SymbolKind::Measured, static_cast<double>(row.calculation.estimates.calcTime1320), 137),
-      1);
+  EXPECT_EQ(count(page.speed, SymbolKind::Measured,
+                  static_cast<double>(row.calculation.estimates.calcTime1320), 137),
+            1);
   // The axes run from 0 up, so a later time lies to the right and a greater
   // distance higher on the page.
   EXPECT_LT(page.distance.X(1.5), page.distance.X(10.0));
@@ -141,7 +141,7 @@ TEST_F(WorkedExamplePicture, SymbolsLandAtTheirDataOnThePage) {
 }
 
 TEST_F(WorkedExamplePicture, LabelsSayTheLogsTimesTheEstimatesAndTheMisses) {
-  const PictureLayout page = LayOut(picture);
+  const PictureLayout page = LayOut(picture, plot::TableAdvance);
   std::vector<std::string> labels;
   for (const Label& label : page.labels) labels.push_back(label.text);
   const auto has = [&](const std::string& text) {
@@ -152,7 +152,8 @@ TEST_F(WorkedExamplePicture, LabelsSayTheLogsTimesTheEstimatesAndTheMisses) {
   EXPECT_TRUE(has("1/4 mile 10.00 s"));
   EXPECT_FALSE(has("1/4 mile 10.000 s"));
   char text[64];
-  std::snprintf(text, sizeof text, "330 ft %.3f s", static_cast<double>(row.calculation.estimates.calcTime330));
+  std::snprintf(text, sizeof text, "330 ft %.3f s",
+                static_cast<double>(row.calculation.estimates.calcTime330));
   EXPECT_TRUE(has(text));
   for (const PassedMark& mark : picture.marks) {
     std::snprintf(text, sizeof text, "%.1f mph", mark.mph);
@@ -257,12 +258,13 @@ Box SymbolBox(const Symbol& symbol) {
 // with the heading whole, and each label where no curve, symbol, legend or
 // other label is, inside its panel.
 void ExpectReadable(const RunPicture& picture) {
-  const PictureLayout page = LayOut(picture);
+  const PictureLayout page = LayOut(picture, plot::TableAdvance);
   ASSERT_FALSE(page.title.lines.empty());
   EXPECT_EQ(page.title.lines[0].text.rfind(picture.heading, 0), 0u) << page.title.lines[0].text;
   for (const plot::TextLine& line : page.title.lines) {
     EXPECT_LE(line.width, page.width - 20) << line.text;
-    EXPECT_LE(plot::TextWidth(line.text, line.style), line.width + 1e-6) << line.text;
+    EXPECT_LE(plot::TextWidth(line.text, line.style, plot::TableAdvance), line.width + 1e-6)
+        << line.text;
   }
   EXPECT_LE(page.title.bottom, page.distance.box.top);
   EXPECT_FALSE(CurveMeets(page.distanceLine, page.legendBox, plot::kCurveWidth / 2));
@@ -276,7 +278,7 @@ void ExpectReadable(const RunPicture& picture) {
     for (const Symbol& symbol : page.symbols) EXPECT_FALSE(Meet(label.box, SymbolBox(symbol)));
     for (std::size_t j = i + 1; j < page.labels.size(); ++j)
       EXPECT_FALSE(Meet(label.box, page.labels[j].box)) << page.labels[j].text;
-    EXPECT_GE(label.box.width, plot::TextWidth(label.text, label.style) - 1e-6);
+    EXPECT_GE(label.box.width, plot::TextWidth(label.text, label.style, plot::TableAdvance) - 1e-6);
   }
 }
 
@@ -333,7 +335,8 @@ TEST(ReadablePictures, ATitleWithEveryNameFilled) {
   const LogLayout layout = *MatchHeader(table.header);
   auto run = std::make_unique<engine::SimulatedRun>();
   const RowResult row = EstimateRow(layout, table.rows[0], nullptr, *run);
-  const PictureLayout page = LayOut(PictureOfRow(layout, table.rows[0], 1, row, *run));
+  const PictureLayout page =
+      LayOut(PictureOfRow(layout, table.rows[0], 1, row, *run), plot::TableAdvance);
   ASSERT_EQ(page.title.lines.size(), 2u);
   EXPECT_EQ(page.title.lines[0].text, "Row 1: 1/8 mile 8.05 s, 1/4 mile 12.60 s");
   EXPECT_EQ(page.title.lines[1].text.rfind("2024-05-04 \u00B7 Santa Pod Raceway", 0), 0u)
