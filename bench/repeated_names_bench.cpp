@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "slips/answer/answer_formats.hpp"
@@ -21,10 +20,10 @@ void BM_RepeatedNames(benchmark::State& state) {
   std::vector<std::string> header = {"60ft", "1320ft"};
   for (std::size_t i = 0; i < n; ++i) header.emplace_back("a");
   for (std::size_t i = 2; i < n + 3; ++i) header.push_back("a#" + std::to_string(i));
-  const slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(header));
+  const slips::LogLayout layout = *slips::MatchHeader(header);
   for (auto _ : state) {
-    const std::vector<std::string> keys = slips::JsonInputKeys(layout);
-    benchmark::DoNotOptimize(keys.data());
+    const slips::JsonKeys keys = slips::JsonInputKeys(layout);
+    benchmark::DoNotOptimize(keys.renamed.data());
   }
   state.SetComplexityN(static_cast<benchmark::IterationCount>(n));
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "slips/answer/answer_formats.hpp"
@@ -27,11 +26,12 @@ constexpr std::string_view kTrapLog = "date,ET,mph,notes\n2024-05-04,12.60,107.2
 
 void SlipsRow(benchmark::State& state, std::string_view log) {
   auto run = std::make_unique<engine::SimulatedRun>();
-  std::vector<std::string> cells;
+  slips::RecordCells cells, header;
   for (auto _ : state) {
-    const slips::CsvIndex index = std::get<slips::CsvIndex>(slips::IndexCsv(log));
+    const slips::CsvIndex index = *slips::IndexCsv(log);
     slips::ReadRecord(log, index.records[0], cells);
-    slips::LogLayout layout = std::get<slips::LogLayout>(slips::MatchHeader(index.header));
+    slips::ReadRecord(log, index.header, header);
+    slips::LogLayout layout = *slips::MatchHeader(header);
     const slips::LogPlan plan = slips::PlanLog(std::move(layout), slips::Options{}, false);
     const slips::RowResult row =
         slips::EstimateRow(plan.layout, cells, plan.fixedPair, *run, plan.checks);

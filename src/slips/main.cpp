@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
   const process::ClosedAtStart closed = process::OpenClosedStandardDescriptors();
   process::NameProgram(SPRINTOVA_PROGRAM_NAME);
   process::FailWritesInsteadOfSignals();
+  // A large block goes back to the system when it is let go, whatever
+  // was let go before: otherwise the C library raises this threshold after
+  // the first such block, and a wide log's growing texts leave their
+  // earlier, smaller blocks standing in memory.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   try {
     const CommandLine line =
         ParseCommandLine(argc, argv, AvailableProcessors(), IsTerminal(STDOUT_FILENO));

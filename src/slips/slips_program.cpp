@@ -9,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/run_records.hpp"
@@ -60,7 +59,7 @@ struct PictureFailed : std::runtime_error {
 // What each worker keeps from row to row.
 struct RowWorker {
   engine::SimulatedRun run;  // four arrays of 2001 singles
-  std::vector<std::string> cells;
+  RecordCells cells;
 };
 
 // One row answered, waiting for its turn to be written.
@@ -99,14 +98,14 @@ struct RowWork {
 // decimal mark, in the first rows, tells.
 bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
   constexpr std::size_t kRowsLooked = 100;
-  std::vector<std::string> cells;
+  RecordCells cells;
   for (std::size_t row = 0; row < log.rows() && row < kRowsLooked; ++row) {
     log.Cells(row, cells);
     for (const std::optional<std::size_t>& column : layout.inputColumn) {
       if (!column || *column >= cells.size()) continue;
-      const std::string& cell = cells[*column];
-      if (cell.find(',') != std::string::npos) return true;
-      if (cell.find('.') != std::string::npos) return false;
+      const std::string_view cell = cells[*column];
+      if (cell.find(',') != std::string_view::npos) return true;
+      if (cell.find('.') != std::string_view::npos) return false;
     }
   }
   return false;
@@ -115,26 +114,27 @@ bool WritesDecimalCommas(const LogText& log, const LogLayout& layout) {
 using process::Failure;
 using process::Result;
 
+// A failure of the log's, told with its name.
+Failure InTheLog(Failure failure, const std::string& inputName) {
+  failure.path = inputName;
+  return failure;
+}
+
 // The log read whole and indexed, or why it could not be.
 Result<LogText> ReadInput(const Options& options, const ProgramIo& io,
                           const std::string& inputName) {
-  std::variant<LogText, LogError> read = ReadLog(io.input, options.delimiter);
-  if (auto* log = std::get_if<LogText>(&read)) return std::move(*log);
-  const LogError& failure = std::get<LogError>(read);
-  if (const std::optional<LayoutError> unread = HeaderNamingNoColumn(failure.header);
-      unread && !failure.header.empty())
-    return Failure{unread->message, inputName, 1};
-  return Failure{failure.message, inputName, failure.line};
+  Result<LogText> read = ReadLog(io.input, options.delimiter);
+  if (!read.ok()) return InTheLog(read.failure(), inputName);
+  return read;
 }
 
-// The log's columns as its header names them. The header's cells move into
-// the layout: a header of millions of columns is held once.
-Result<LogLayout> LayoutOf(LogText& log, const Options& options, const std::string& inputName) {
-  std::variant<LogLayout, LayoutError> matched =
-      MatchHeader(std::move(log.index.header), options.pair, options.track);
-  if (const auto* unclear = std::get_if<LayoutError>(&matched))
-    return Failure{unclear->message, inputName, 1};
-  return std::move(std::get<LogLayout>(matched));
+// The log's columns as its header names them. The header's cells view the
+// log's text: a header of millions of columns is held once, as its text.
+Result<LogLayout> LayoutOf(const LogText& log, const Options& options,
+                           const std::string& inputName) {
+  Result<LogLayout> matched = MatchHeader(log.Header(), options.pair, options.track);
+  if (!matched.ok()) return InTheLog(matched.failure(), inputName);
+  return matched;
 }
 
 // Where the rows' pictures go, when they are asked for, made ready to be

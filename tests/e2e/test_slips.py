@@ -518,6 +518,35 @@ class Limits(unittest.TestCase):
             self.assertEqual(os.listdir(folder), [])
 
 
+    @unittest.skipIf(slips_world.sanitized(PROGRAM),
+                     "the sanitizers need more address space than the limit")
+    def test_a_wide_header_costs_about_twice_the_log(self):
+        # 400,000 columns, 3.9 MB: its cells held where they lie in the
+        # log's text, it is answered in 64 MB of address space, the program
+        # and its libraries included. Held as strings of their own, its
+        # names and cells took more than 80 MB.
+        columns = 400_000
+        names = ["60ft", "1320ft"] + ["c%d" % i for i in range(columns - 2)]
+        log = (",".join(names) + "\n" + ",".join(["1.5", "10.2"] + ["x"] * (columns - 2)) +
+               "\n").encode()
+
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (64 << 20, 64 << 20))
+
+        for form in ("csv", "json"):
+            with self.subTest(form=form):
+                status, out, err = run(["-q", "-j", "1", "--format", form], log,
+                                       preexec_fn=limit_memory)
+                self.assertEqual((status, err), (0, ""))
+                if form == "csv":
+                    header, row = read_csv(out)
+                    self.assertEqual((header[:columns], row[:columns]),
+                                     (names, ["1.5", "10.2"] + ["x"] * (columns - 2)))
+                else:
+                    (answer,) = json.loads(out)
+                    self.assertEqual(len(answer["input"]), columns)
+                    self.assertEqual(answer["status"], "estimated")
+
     @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
     def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
         # (soft, hard) in KiB, and whether the run goes on: with pictures,

@@ -81,8 +81,8 @@ DialogueCycle RunDialogueCycle(const engine::TimingPair& pair, const std::string
 class GoldenLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    log = std::get<CsvTable>(ReadCsv(kGoldenLog));
-    layout = std::get<LogLayout>(MatchHeader(log.header));
+    log = *ReadCsv(kGoldenLog);
+    layout = *MatchHeader(log.header);
   }
 
   // The answer as the program writes it, read back as CSV.
@@ -91,7 +91,7 @@ class GoldenLog : public ::testing::Test {
     options.pair = fixedPair;
     const test_support::SlipsRun run = test_support::RunSlipsOn(kGoldenLog, options);
     EXPECT_TRUE(run.committed) << run.messages;
-    return std::get<CsvTable>(ReadCsv(run.answer));
+    return *ReadCsv(run.answer);
   }
 
   std::optional<std::string> Cell(std::size_t row, const engine::DistanceMark& mark) const {

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
-#include <variant>
 
 #include "fuzz/dice.hpp"
 #include "slips/answer/output_fields.hpp"
@@ -45,12 +44,13 @@ bool IsNumberText(const std::string& text) {
 void CheckCsv(const std::string& out, const CsvTable& log, std::size_t errorColumns,
               std::vector<std::string>& statuses, LogOutcome& outcome) {
   const auto read = slips::ReadCsv(out);
-  if (const auto* error = std::get_if<slips::CsvError>(&read)) {
-    Fail(outcome, "CSV output does not read back: line " + std::to_string(error->line) + ": " +
-                      error->message);
+  if (!read.ok()) {
+    Fail(outcome, "CSV output does not read back: line " +
+                      std::to_string(read.failure().line.value_or(0)) + ": " +
+                      read.failure().message);
     return;
   }
-  const CsvTable& answer = std::get<CsvTable>(read);
+  const CsvTable& answer = *read;
   const std::size_t own = log.header.size();
   const std::size_t width = own + 3 + slips::EstimateColumnNames().size() + 1 + errorColumns;
   if (answer.header.size() != width) Fail(outcome, "CSV header has the wrong width");
@@ -138,40 +138,44 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   // The log as a reader of its own takes it, to hold the program's answer
   // against.
   const auto read = slips::ReadCsv(text);
-  if (const auto* error = std::get_if<slips::CsvError>(&read)) {
+  if (!read.ok()) {
+    const process::Failure* error = &read.failure();
+    const std::size_t errorLine = error->line.value_or(0);
     // Lines end at a CR, a LF, or the two of them together.
     std::size_t lines = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) ++lines;
-    if (error->line < 1 || error->line > lines + 1)
-      Fail(outcome, "error on line " + std::to_string(error->line) + " of a log of " +
+    if (errorLine < 1 || errorLine > lines + 1)
+      Fail(outcome, "error on line " + std::to_string(errorLine) + " of a log of " +
                         std::to_string(lines + 1));
     if (error->message.empty()) Fail(outcome, "an error without a message");
     // A header naming no column the program reads is the likelier cause
     // (a log read with the wrong delimiter), and is what the program names.
     slips::CsvScanner scanner;
     (void)scanner.Finish(text);
-    const std::optional<slips::LayoutError> unread = slips::HeaderNamingNoColumn(scanner.header());
+    const slips::RecordCells header = scanner.Header(text);
+    const std::optional<process::Failure> unread = slips::HeaderNamingNoColumn(header);
     CheckRefused(test_support::RunSlipsOn(text, options),
-                 unread && !scanner.header().empty()
+                 unread && !header.empty()
                      ? "1: " + unread->message
-                     : std::to_string(error->line) + ": " + error->message,
+                     : std::to_string(errorLine) + ": " + error->message,
                  outcome);
     return outcome;
   }
-  const CsvTable& log = std::get<CsvTable>(read);
+  const CsvTable& log = *read;
   // A fixed pair mostly of those whose two times the header has, so that
   // most logs asked for one are answered, and now and then any pair.
   if (options.pair != nullptr && !dice.OneIn(5)) {
     std::vector<const slips::LogPair*> usable;
     for (const slips::LogPair& pair : slips::LogPairs())
-      if (std::holds_alternative<LogLayout>(slips::MatchHeader(log.header, &pair)))
+      if (slips::MatchHeader(log.header, &pair).ok())
         usable.push_back(&pair);
     if (!usable.empty()) options.pair = usable[dice.Below(usable.size())];
   }
   outcome.reached = LogOutcome::Reached::UnclearHeader;
   const auto matched = slips::MatchHeader(log.header, options.pair);
-  if (const auto* unclear = std::get_if<slips::LayoutError>(&matched)) {
+  if (!matched.ok()) {
+    const process::Failure* unclear = &matched.failure();
     if (unclear->message.empty()) Fail(outcome, "a header refused without a message");
     CheckRefused(test_support::RunSlipsOn(text, options), "1: " + unclear->message, outcome);
     return outcome;
@@ -182,7 +186,7 @@ LogOutcome CheckLog(std::string_view text, std::uint64_t seed) {
   std::vector<std::string> statuses;
   const SlipsRun csv = test_support::RunSlipsOn(text, options);
   const std::size_t errorColumns =
-      slips::ErrorColumns(std::get<LogLayout>(matched), options.pair).size();
+      slips::ErrorColumns(*matched, options.pair).size();
   CheckCsv(csv.answer, log, errorColumns, statuses, outcome);
   const bool badInput = std::count(statuses.begin(), statuses.end(), "bad input") > 0;
   if (!csv.committed || csv.status != (badInput ? slips::kExitBadInput : slips::kExitAnswered))

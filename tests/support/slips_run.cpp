@@ -41,7 +41,7 @@ class KeptAnswer final : public slips::AnswerOutput {
 
 }  // namespace
 
-std::variant<std::size_t, std::string> TextSource::Read(std::span<char> buffer) {
+process::Result<std::size_t> TextSource::Read(std::span<char> buffer) {
   const std::size_t size = std::min({buffer.size(), chunk_, text_.size()});
   std::copy_n(text_.data(), size, buffer.data());
   text_.remove_prefix(size);

@@ -22,7 +22,7 @@ class TextSource final : public slips::ByteSource {
  public:
   explicit TextSource(std::string_view text, std::size_t chunk = 4096)
       : text_(text), chunk_(chunk) {}
-  std::variant<std::size_t, std::string> Read(std::span<char> buffer) override;
+  process::Result<std::size_t> Read(std::span<char> buffer) override;
 
  private:
   std::string_view text_;

@@ -36,7 +36,7 @@ EM_JS(void, sprintova_rows_answered, (double rows), {
 class TextSource final : public slips::ByteSource {
  public:
   explicit TextSource(std::string_view text) : text_(text) {}
-  std::variant<std::size_t, std::string> Read(std::span<char> buffer) override {
+  process::Result<std::size_t> Read(std::span<char> buffer) override {
     const std::size_t n = std::min(buffer.size(), text_.size() - at_);
     std::memcpy(buffer.data(), text_.data() + at_, n);
     at_ += n;

@@ -1,10 +1,13 @@
 #include "slips/answer/answer_formats.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -64,6 +67,12 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter) {
 
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
                      const std::vector<std::string>& addedNames, char delimiter) {
+  // Room for it all at once: a header of millions of columns would
+  // otherwise stand in memory twice while its text grows.
+  std::size_t bytes = out.size() + layout.header.size();
+  for (std::string_view cell : layout.header) bytes += cell.size();
+  for (const std::string& name : addedNames) bytes += 1 + name.size();
+  out.reserve(bytes);
   for (std::size_t i = 0; i < layout.header.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, layout.header[i], delimiter);
@@ -73,7 +82,7 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
   out += '\n';
 }
 
-void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
+void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
                   const std::vector<std::size_t>& errorColumns, char delimiter, bool decimalComma) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += delimiter;
@@ -103,7 +112,12 @@ namespace {
 class ObjectWriter {
  public:
   explicit ObjectWriter(std::string& out) : out_(out) { out_ += '{'; }
-  ~ObjectWriter() { out_ += '}'; }
+  // Closed only when the object was written whole: a text that could not
+  // grow (out of memory) leaves a failure on its way out, and closing it
+  // then would end the process.
+  ~ObjectWriter() noexcept(false) {
+    if (std::uncaught_exceptions() == uncaught_) out_ += '}';
+  }
   ObjectWriter(const ObjectWriter&) = delete;
   ObjectWriter& operator=(const ObjectWriter&) = delete;
 
@@ -123,6 +137,7 @@ class ObjectWriter {
  private:
   std::string& out_;
   bool first_ = true;
+  int uncaught_ = std::uncaught_exceptions();
 };
 
 std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t column) {
@@ -131,26 +146,30 @@ std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t col
   return std::nullopt;
 }
 
-void AppendInput(std::string& out, const LogLayout& layout,
-                 const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                 const RowResult& row) {
+void AppendInput(std::string& out, const LogLayout& layout, const JsonKeys& inputKeys,
+                 const RecordCells& cells, const RowResult& row) {
   ObjectWriter input(out);
+  auto renamed = inputKeys.renamed.begin();
   for (std::size_t column = 0; column < cells.size(); ++column) {
+    while (renamed != inputKeys.renamed.end() && renamed->first < column) ++renamed;
+    const std::string_view key = renamed != inputKeys.renamed.end() && renamed->first == column
+                                     ? std::string_view(renamed->second)
+                                     : layout.header[column];
     const std::optional<std::size_t> recognised = RecognisedAt(layout, column);
     if (!recognised) {
-      input.String(inputKeys[column], cells[column]);
+      input.String(key, cells[column]);
       continue;
     }
     const CellReading& reading = row.readings[*recognised];
     switch (reading.kind) {
       case CellReading::Kind::Number:
-        input.Number(inputKeys[column], reading.asWritten);
+        input.Number(key, reading.asWritten);
         break;
       case CellReading::Kind::Absent:
-        input.Member(inputKeys[column]) += "null";
+        input.Member(key) += "null";
         break;
       case CellReading::Kind::Unreadable:
-        input.String(inputKeys[column], cells[column]);
+        input.String(key, cells[column]);
         break;
     }
   }
@@ -185,41 +204,57 @@ void AppendJsonString(std::string& out, std::string_view text) {
              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::vector<std::string> JsonInputKeys(const LogLayout& layout) {
-  // The names as they will read, every column's own name taken first, then
-  // the repeated ones given names of their own.
-  std::vector<std::string> keys;
-  keys.reserve(layout.header.size());
-  for (const std::string& name : layout.header) keys.push_back(AsJsonReadsIt(name));
+JsonKeys JsonInputKeys(const LogLayout& layout) {
+  const RecordCells& header = layout.header;
+  // The names as they will read: a name of ASCII alone reads as itself, and
+  // so does any name that is UTF-8; the few others are held as they read.
+  std::vector<std::pair<std::size_t, std::string>> readAnew;
+  for (std::size_t column = 0; column < header.size(); ++column) {
+    const std::string_view name = header[column];
+    if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) continue;
+    if (std::string read = AsJsonReadsIt(name); read != name)
+      readAnew.emplace_back(column, std::move(read));
+  }
+  const auto read = [&](std::uint32_t column) -> std::string_view {
+    const auto anew = std::lower_bound(
+        readAnew.begin(), readAnew.end(), column,
+        [](const auto& held, std::size_t c) { return held.first < c; });
+    return anew != readAnew.end() && anew->first == column ? std::string_view(anew->second)
+                                                           : header[column];
+  };
   // The columns in the order of their keys, the first of equal keys first:
   // each key's first column keeps it, the others are repeats. Sorted, not
-  // hashed, so that a header of millions of names costs 8 bytes a name
-  // here, and 16 in the views of the first ones, which stay put: giving a
-  // repeat a new name changes none of them.
-  std::vector<std::size_t> order(keys.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
+  // hashed, so that a header of millions of names costs 4 bytes a name
+  // here, while the keys are found; the names taken are looked up in the
+  // same order.
+  std::vector<std::uint32_t> order(header.size());
+  std::iota(order.begin(), order.end(), std::uint32_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  std::vector<bool> repeated(keys.size(), false);
-  std::vector<std::string_view> firsts;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i > 0 && keys[order[i]] == keys[order[i - 1]])
-      repeated[order[i]] = true;
-    else
-      firsts.push_back(keys[order[i]]);
-  }
-  order = {};
-  TakenNames taken(std::move(firsts));
-  for (std::size_t column = 0; column < keys.size(); ++column)
-    if (repeated[column]) keys[column] = UntakenName(taken, keys[column], "#", column + 1);
+                   [&](std::uint32_t a, std::uint32_t b) { return read(a) < read(b); });
+  std::vector<bool> repeated(header.size(), false);
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (read(order[i]) == read(order[i - 1])) repeated[order[i]] = true;
+  TakenNames taken([&](std::string_view name) {
+    return std::binary_search(order.begin(), order.end(), name, [&](const auto& a, const auto& b) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
+        return a < read(b);
+      else
+        return read(a) < b;
+    });
+  });
+  JsonKeys keys;
+  for (std::size_t column = 0; column < header.size(); ++column)
+    if (repeated[column])
+      keys.renamed.emplace_back(column, UntakenName(taken, read(static_cast<std::uint32_t>(column)),
+                                                    "#", column + 1));
   return keys;
 }
 
 std::string_view JsonPrologue() { return "[\n"; }
 
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
-                   const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row, Units units) {
+                   const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
+                   Units units) {
   if (rowNumber > 1) out += ",\n";
   ObjectWriter object(out);
   object.Member("row") += std::to_string(rowNumber);
@@ -262,12 +297,12 @@ class CsvAnswer final : public AnswerFormat {
   }
 
  private:
-  void AppendRow(std::string& out, std::size_t, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendCsvRow(out, cells, row, errorColumns_, delimiter_, decimalComma_);
   }
 
-  LogLayout layout_;
+  const LogLayout& layout_;  // the plan's
   char delimiter_;  // the log's, and the answer's
   bool decimalComma_;
   std::vector<std::size_t> errorColumns_;
@@ -283,13 +318,13 @@ class JsonAnswer final : public AnswerFormat {
   std::string Epilogue(std::size_t rows) const override { return std::string(JsonEpilogue(rows)); }
 
  private:
-  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendJsonRow(out, rowNumber, layout_, keys_, cells, row, units());
   }
 
-  LogLayout layout_;
-  std::vector<std::string> keys_;  // for the "input" objects
+  const LogLayout& layout_;  // the plan's
+  JsonKeys keys_;            // for the "input" objects
 };
 
 class TableAnswer final : public AnswerFormat {
@@ -306,7 +341,7 @@ class TableAnswer final : public AnswerFormat {
   }
 
  private:
-  void AppendRow(std::string& out, std::size_t rowNumber, std::span<const std::string> cells,
+  void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
                  const RowResult& row) const override {
     AppendTableRow(out, table_, rowNumber, cells, row, decimalComma_);
   }
@@ -317,7 +352,7 @@ class TableAnswer final : public AnswerFormat {
 
 }  // namespace
 
-std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string> cells,
+std::string AnswerFormat::Row(std::size_t rowNumber, const RecordCells& cells,
                               const RowResult& answered) const {
   std::string text;
   AppendRow(text, rowNumber, cells, InUnits(answered, units_));
@@ -326,27 +361,23 @@ std::string AnswerFormat::Row(std::size_t rowNumber, std::span<const std::string
 
 std::string AnswerFormat::Epilogue(std::size_t) const { return {}; }
 
-LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, std::size_t rows,
-                std::size_t answerColumns) {
-  LogPlan plan;
-  plan.layout = std::move(layout);
-  plan.fixedPair = options.pair;
-  plan.checks = options.checks;
-  plan.layout.decimalComma = options.delimiter != ',';
+LogPlan::LogPlan(LogLayout planned, const Options& options, bool decimalComma, std::size_t rows,
+                 std::size_t answerColumns)
+    : layout(std::move(planned)), fixedPair(options.pair), checks(options.checks) {
+  layout.decimalComma = options.delimiter != ',';
   switch (options.format) {
     case OutputFormat::Csv:
-      plan.answer = std::make_unique<CsvAnswer>(plan.layout, options, decimalComma,
-                                                ErrorColumns(plan.layout, plan.fixedPair));
+      answer = std::make_unique<CsvAnswer>(layout, options, decimalComma,
+                                           ErrorColumns(layout, fixedPair));
       break;
     case OutputFormat::Json:
-      plan.answer = std::make_unique<JsonAnswer>(plan.layout, options.units);
+      answer = std::make_unique<JsonAnswer>(layout, options.units);
       break;
     case OutputFormat::Table:
-      plan.answer = std::make_unique<TableAnswer>(LayTable(plan.layout, rows, answerColumns),
-                                                  options.units, decimalComma);
+      answer = std::make_unique<TableAnswer>(LayTable(layout, rows, answerColumns), options.units,
+                                             decimalComma);
       break;
   }
-  return plan;
 }
 
 }  // namespace sprintova::slips

@@ -17,9 +17,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/timing_pairs.hpp"
@@ -44,7 +44,7 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
 
 // An unreached figure is an empty field. With `decimalComma` numbers are
 // written with a comma for the point ("0,512"), as the log wrote its own.
-void AppendCsvRow(std::string& out, std::span<const std::string> cells, const RowResult& row,
+void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
                   const std::vector<std::size_t>& errorColumns, char delimiter = ',',
                   bool decimalComma = false);
 
@@ -60,14 +60,21 @@ void AppendJsonString(std::string& out, std::string_view text);
 // earlier column has it; it is then followed by '#' and its column number
 // ("date#4"), or the first number after that which gives a name that no
 // column has and no earlier one was given.
-std::vector<std::string> JsonInputKeys(const LogLayout& layout);
+//
+// Only the names given anew are held: every other column's key is its
+// header cell, which reads as itself once written (AppendJsonString), so
+// that a header of millions of columns costs nothing more here.
+struct JsonKeys {
+  std::vector<std::pair<std::size_t, std::string>> renamed;  // by column, in order
+};
+JsonKeys JsonInputKeys(const LogLayout& layout);
 
 std::string_view JsonPrologue();
 // `rowNumber` counts from 1; every row after the first begins with the
 // comma that separates it from the one before.
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
-                   const std::vector<std::string>& inputKeys, std::span<const std::string> cells,
-                   const RowResult& row, Units units = Units::Imperial);
+                   const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
+                   Units units = Units::Imperial);
 std::string_view JsonEpilogue(std::size_t rows);
 
 // The formats as the run sees them.
@@ -82,7 +89,7 @@ class AnswerFormat {
   virtual std::string Prologue() const = 0;
   // The text of row `rowNumber` (from 1) with its input `cells` and answer,
   // in the answer's units.
-  std::string Row(std::size_t rowNumber, std::span<const std::string> cells,
+  std::string Row(std::size_t rowNumber, const RecordCells& cells,
                   const RowResult& answered) const;
   // What follows the last of `rows`.
   virtual std::string Epilogue(std::size_t rows) const;
@@ -91,24 +98,33 @@ class AnswerFormat {
   Units units() const { return units_; }
 
  private:
-  virtual void AppendRow(std::string& out, std::size_t rowNumber,
-                         std::span<const std::string> cells, const RowResult& row) const = 0;
+  virtual void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
+                         const RowResult& row) const = 0;
 
   Units units_;
 };
 
-// What every row of one log shares.
+// What every row of one log shares. The format reads the layout where it
+// stands here, so that a header of millions of columns is held once: a
+// plan is made in its place and never moved.
 struct LogPlan {
+  // `decimalComma`: the answer's numbers as the log's, "0,512". The table,
+  // and it alone, is laid out for the log's `rows` and the `answerColumns`
+  // of the terminal it goes to (0: none).
+  LogPlan(LogLayout layout, const Options& options, bool decimalComma, std::size_t rows = 0,
+          std::size_t answerColumns = 0);
+  LogPlan(const LogPlan&) = delete;
+  LogPlan& operator=(const LogPlan&) = delete;
+
   LogLayout layout;
   const LogPair* fixedPair = nullptr;  // null: --pair auto
   CheckSet checks = CheckSet::Dialogue;
   std::unique_ptr<const AnswerFormat> answer;
 };
 
-// `decimalComma`: the answer's numbers as the log's, "0,512". The table,
-// and it alone, is laid out for the log's `rows` and the `answerColumns` of
-// the terminal it goes to (0: none).
-LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma, std::size_t rows = 0,
-                std::size_t answerColumns = 0);
+inline LogPlan PlanLog(LogLayout layout, const Options& options, bool decimalComma,
+                       std::size_t rows = 0, std::size_t answerColumns = 0) {
+  return LogPlan(std::move(layout), options, decimalComma, rows, answerColumns);
+}
 
 }  // namespace sprintova::slips

@@ -92,10 +92,16 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
 
 TakenNames::TakenNames(std::vector<std::string_view> given) : given_(std::move(given)) {
   std::sort(given_.begin(), given_.end());
+  isGiven_ = [this](std::string_view name) {
+    return std::binary_search(given_.begin(), given_.end(), name);
+  };
 }
 
+TakenNames::TakenNames(std::function<bool(std::string_view)> isGiven)
+    : isGiven_(std::move(isGiven)) {}
+
 bool TakenNames::Contains(std::string_view name) const {
-  return std::binary_search(given_.begin(), given_.end(), name) || taken_.contains(name);
+  return isGiven_(name) || taken_.contains(name);
 }
 
 bool TakenNames::Take(std::string_view name) {
@@ -120,7 +126,7 @@ std::string UntakenName(TakenNames& taken, std::string_view name, std::string_vi
   }
 }
 
-std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
+std::vector<std::string> AddedColumnNames(const RecordCells& header,
                                           const std::vector<std::size_t>& errorColumns,
                                           Units units) {
   std::vector<std::string> wanted = {"pair", "status", "note"};
@@ -132,7 +138,7 @@ std::vector<std::string> AddedColumnNames(std::span<const std::string> header,
   // Of the header, only the names that an added one or its numbered forms
   // could meet: a header of millions of columns is not copied.
   std::vector<std::string_view> near;
-  for (const std::string& name : header)
+  for (std::string_view name : header)
     if (std::any_of(wanted.begin(), wanted.end(),
                     [&](const std::string& added) { return name.starts_with(added); }))
       near.push_back(name);

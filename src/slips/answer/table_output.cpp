@@ -126,7 +126,7 @@ std::string MissText(const RowResult& row, Units units) {
 }
 
 void AppendLead(std::string& out, const TableLayout& layout, std::size_t rowNumber,
-                std::span<const std::string> cells, const RowResult& row) {
+                const RecordCells& cells, const RowResult& row) {
   AppendPadded(out, std::to_string(rowNumber), layout.rowDigits, true);
   for (std::size_t n = 0; n < layout.nameColumns.size(); ++n) {
     out += ' ';
@@ -217,7 +217,7 @@ void AppendTableHeader(std::string& out, const TableLayout& layout) {
 }
 
 void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t rowNumber,
-                    std::span<const std::string> cells, const RowResult& row,
+                    const RecordCells& cells, const RowResult& row,
                     bool decimalComma) {
   std::size_t start = out.size();
   AppendLead(out, layout, rowNumber, cells, row);

@@ -60,7 +60,7 @@ void AppendTableHeader(std::string& out, const TableLayout& layout);
 // `cells` are the row's, one per header column. With `decimalComma` the
 // figures have a comma for the point, as the log wrote its own.
 void AppendTableRow(std::string& out, const TableLayout& layout, std::size_t rowNumber,
-                    std::span<const std::string> cells, const RowResult& row,
+                    const RecordCells& cells, const RowResult& row,
                     bool decimalComma = false);
 
 }  // namespace sprintova::slips

@@ -354,8 +354,18 @@ process::Result<void> OutputFile::Failed(process::Failure failure) {
 
 process::Result<void> OutputFile::Write(std::string_view text) {
   if (failure_) return *failure_;
-  buffer_ += text;
-  if (buffer_.size() >= kBufferBytes) return Flush();
+  if (buffer_.size() + text.size() < kBufferBytes) {
+    buffer_ += text;
+    return {};
+  }
+  // A text as long as the buffer, such as a row of a header of millions of
+  // columns, is written as it is, not copied into the buffer first.
+  if (const process::Result<void> flushed = Flush(); !flushed.ok()) return flushed;
+  if (text.size() < kBufferBytes) {
+    buffer_ += text;
+    return {};
+  }
+  if (!process::WriteAll(fd_, text)) return Failed(process::SystemFailure(errno));
   return {};
 }
 

@@ -67,12 +67,12 @@ std::optional<std::size_t> FinishLineColumn(Track track, Measure measure) {
   return std::nullopt;
 }
 
-std::string Describe(std::size_t inputColumn, const std::string& header) {
+std::string Describe(std::size_t inputColumn, std::string_view header) {
   return "column " + std::to_string(inputColumn + 1) + " " + QuoteForMessage(header);
 }
 
 // The header's first cells, quoted: what the program found there.
-std::string Found(const std::vector<std::string>& header) {
+std::string Found(const RecordCells& header) {
   constexpr std::size_t kShown = 4;
   std::vector<std::string> shown;
   for (std::size_t i = 0; i < header.size() && i < kShown; ++i)
@@ -105,14 +105,14 @@ bool SplitNamesAColumn(std::string_view cell, char delimiter) {
 
 // A common delimiter that the header's cells hold and that, splitting them,
 // would bring out a recognised column.
-std::optional<DelimiterWord> DelimiterInside(const std::vector<std::string>& header) {
+std::optional<DelimiterWord> DelimiterInside(const RecordCells& header) {
   for (const DelimiterWord& word : kCommonDelimiters)
-    for (const std::string& cell : header)
+    for (std::string_view cell : header)
       if (SplitNamesAColumn(cell, word.delimiter)) return word;
   return std::nullopt;
 }
 
-std::string NoRecognisedColumn(const std::vector<std::string>& header) {
+std::string NoRecognisedColumn(const RecordCells& header) {
   std::string message =
       "the header names no column the program reads (found " + Found(header) + ")";
   if (const std::optional<DelimiterWord> inside = DelimiterInside(header))
@@ -122,10 +122,13 @@ std::string NoRecognisedColumn(const std::vector<std::string>& header) {
          "660mph, 1320mph (other names: --columns)";
 }
 
-bool NamesAnyColumn(const std::vector<std::string>& header) {
+bool NamesAnyColumn(const RecordCells& header) {
   return std::any_of(header.begin(), header.end(),
-                     [](const std::string& cell) { return RecognisedIndex(cell).has_value(); });
+                     [](std::string_view cell) { return RecognisedIndex(cell).has_value(); });
 }
+
+// A header's failures are told at its line.
+process::Failure AtTheHeader(std::string message) { return {std::move(message), {}, 1}; }
 
 std::string Key(std::size_t recognised) { return std::string(kRecognisedColumns[recognised].key); }
 
@@ -319,13 +322,13 @@ bool HasColumnsOf(const LogLayout& layout, const LogPair& pair) {
   return layout.inputColumn[columns[0]] && layout.inputColumn[columns[1]];
 }
 
-std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header) {
+std::optional<process::Failure> HeaderNamingNoColumn(const RecordCells& header) {
   if (NamesAnyColumn(header)) return std::nullopt;
-  return LayoutError{NoRecognisedColumn(header)};
+  return AtTheHeader(NoRecognisedColumn(header));
 }
 
-std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const LogPair* fixedPair, Track track) {
+process::Result<LogLayout> MatchHeader(RecordCells header,
+                                       const LogPair* fixedPair, Track track) {
   LogLayout layout;
   for (std::size_t column = 0; column < header.size(); ++column) {
     const std::optional<HeaderName> name = ReadHeaderName(header[column], track);
@@ -341,18 +344,18 @@ std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header
     std::optional<std::size_t>& slot = layout.inputColumn[*recognised];
     // Two columns for one figure leave no way to tell which the racer meant.
     if (slot)
-      return LayoutError{Describe(*slot, header[*slot]) + " and " +
+      return AtTheHeader(Describe(*slot, header[*slot]) + " and " +
                          Describe(column, header[column]) + " both give " +
-                         std::string(kRecognisedColumns[*recognised].key)};
+                         std::string(kRecognisedColumns[*recognised].key));
     slot = column;
   }
-  if (std::optional<LayoutError> unread = HeaderNamingNoColumn(header)) return *unread;
+  if (std::optional<process::Failure> unread = HeaderNamingNoColumn(header)) return *unread;
   const bool usable =
       fixedPair != nullptr
           ? HasColumnsOf(layout, *fixedPair)
           : std::any_of(LogPairs().begin(), LogPairs().end(),
                         [&](const LogPair& pair) { return HasColumnsOf(layout, pair); });
-  if (!usable) return LayoutError{NoPair(layout, fixedPair)};
+  if (!usable) return AtTheHeader(NoPair(layout, fixedPair));
   layout.header = std::move(header);
   return layout;
 }

@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "engine/run_state.hpp"
+#include "process/failure.hpp"
+#include "slips/log/csv_records.hpp"
 #include "engine/timing_pairs.hpp"
 #include "slips/rows/pair_choice.hpp"
 
@@ -170,7 +171,7 @@ bool LooksLikeTimingFigure(std::string_view headerCell);
 
 // Which input column, if any, gives each recognised column.
 struct LogLayout {
-  std::vector<std::string> header;
+  RecordCells header;  // views the log's text, which outlives it
   std::array<std::optional<std::size_t>, kRecognisedCount> inputColumn{};
   // Whether a speed column gives its speed in km/h.
   std::array<bool, kRecognisedCount> inKmh{};
@@ -184,22 +185,20 @@ struct LogLayout {
 // Whether the layout has a column for each of the pair's two figures.
 bool HasColumnsOf(const LogLayout& layout, const LogPair& pair);
 
-// A header the program cannot answer from: one that names a recognised
-// column twice, names none of them (read with the wrong delimiter, as like
-// as not), or has no two figures of a pair that a row could be estimated
-// from (of `fixedPair`, or with null of any pair).
-struct LayoutError {
-  std::string message;
-};
+// The failure, at line 1, of a header that names no recognised column: what
+// it holds, and the -d that would read it where its cells hold a common
+// delimiter. A log read with the wrong one often falls apart into records of
+// unequal length, and its header tells why better than the first record
+// that does.
+std::optional<process::Failure> HeaderNamingNoColumn(const RecordCells& header);
 
-// The error for a header that names no recognised column: what it holds,
-// and the -d that would read it where its cells hold a common delimiter.
-// A log read with the wrong one often falls apart into records of unequal
-// length, and its header tells why better than the first record that does.
-std::optional<LayoutError> HeaderNamingNoColumn(const std::vector<std::string>& header);
-
-std::variant<LogLayout, LayoutError> MatchHeader(std::vector<std::string> header,
-                                                 const LogPair* fixedPair = nullptr,
-                                                 Track track = Track::Quarter);
+// The layout of a header; it fails, at line 1, where the program cannot
+// answer from it: where it names a recognised column twice, names none of
+// them (read with the wrong delimiter, as like as not), or has no two
+// figures of a pair that a row could be estimated from (of `fixedPair`, or
+// with null of any pair).
+process::Result<LogLayout> MatchHeader(RecordCells header,
+                                       const LogPair* fixedPair = nullptr,
+                                       Track track = Track::Quarter);
 
 }  // namespace sprintova::slips

@@ -102,12 +102,12 @@ struct CsvScanner::State {
   std::size_t recordBegin = 0;  // where the record being read began
   std::size_t fields = 0;       // of the record being read
   bool haveHeader = false;
+  std::size_t headerFields = 0;
   CsvIndex index;
-  std::optional<CsvError> error;
+  std::optional<process::Failure> error;
 
-  void Field(const char* bytes, std::size_t size) {
+  void Field() {
     if (fields == 0) recordLine = fieldLine;
-    if (!haveHeader) index.header.emplace_back(bytes, size);
     ++fields;
     fieldLine = line;
   }
@@ -123,21 +123,26 @@ struct CsvScanner::State {
     if (count == 0 || error) return;
     if (!haveHeader) {
       haveHeader = true;
-    } else if (count != index.header.size()) {
-      error = CsvError{recordLine, std::to_string(count) + " fields where the header has " +
-                                       std::to_string(index.header.size())};
+      index.header = span;
+      index.columns = headerFields = count;
+    } else if (count != headerFields) {
+      error = process::Failure{std::to_string(count) + " fields where the header has " +
+                                   std::to_string(headerFields),
+                               {}, recordLine};
     } else {
       index.records.push_back(span);
     }
+  }
+
+  process::Failure LongRecord(std::size_t at) const {
+    return {"record longer than " + SizeText(longestRecord), {}, at};
   }
 
   // Where the record being read started, for a message about it.
   std::size_t RecordLine() const { return fields == 0 ? fieldLine : recordLine; }
 
   // libcsv's callbacks.
-  static void OnField(void* bytes, std::size_t size, void* state) {
-    static_cast<State*>(state)->Field(static_cast<const char*>(bytes), size);
-  }
+  static void OnField(void*, std::size_t, void* state) { static_cast<State*>(state)->Field(); }
   static void OnRecordEnd(int terminator, void* state) {
     static_cast<State*>(state)->RecordEnd(terminator);
   }
@@ -169,7 +174,7 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
       const bool whole = IsLineEnd(text[end - 1]) || complete;
       if (!whole) {
         if (size > longestRecord)
-          error = CsvError{line, "record longer than " + SizeText(longestRecord)};
+          error = LongRecord(line);
         return;
       }
       if (pieceEndsLine) ++line;
@@ -181,13 +186,13 @@ void CsvScanner::State::Feed(std::string_view text, bool complete) {
     const std::size_t parsed =
         csv_parse(parser.get(), text.data() + fed, size, OnField, OnRecordEnd, this);
     if (parsed < size) {
-      error = CsvError{line, ParseErrorMessage(parser.get(), text[fed + parsed])};
+      error = process::Failure{ParseErrorMessage(parser.get(), text[fed + parsed]), {}, line};
       return;
     }
     if (pieceEndsLine) ++line;
     fed = end;
     if (!error && fed - recordBegin > longestRecord)
-      error = CsvError{RecordLine(), "record longer than " + SizeText(longestRecord)};
+      error = LongRecord(RecordLine());
   }
 }
 
@@ -196,57 +201,130 @@ CsvScanner::CsvScanner(char delimiter, std::size_t longestRecord)
 
 CsvScanner::~CsvScanner() = default;
 
-const std::vector<std::string>& CsvScanner::header() const {
-  static const std::vector<std::string> kNone;
-  return state_->haveHeader ? state_->index.header : kNone;
+RecordCells CsvScanner::Header(std::string_view text) const {
+  RecordCells cells;
+  if (state_->haveHeader) ReadRecord(text, state_->index.header, cells, state_->index.delimiter);
+  return cells;
 }
 
-std::optional<CsvError> CsvScanner::Feed(std::string_view text) {
+process::Result<void> CsvScanner::Feed(std::string_view text) {
   state_->Feed(text, false);
-  return state_->error;
+  if (state_->error) return *state_->error;
+  return {};
 }
 
-std::variant<CsvIndex, CsvError> CsvScanner::Finish(std::string_view text) {
+process::Result<CsvIndex> CsvScanner::Finish(std::string_view text) {
   State& s = *state_;
   s.Feed(text, true);
   if (s.error) return *s.error;
   s.pieceEnd = text.size();
   s.pieceEndsLine = false;
   if (csv_fini(s.parser.get(), State::OnField, State::OnRecordEnd, &s) != 0)
-    return CsvError{s.fieldLine, "unclosed quote"};
+    return process::Failure{"unclosed quote", {}, s.fieldLine};
   if (s.error) return *s.error;
-  if (!s.haveHeader) return CsvError{1, "no header row"};
+  if (!s.haveHeader) return process::Failure{"no header row", {}, 1};
   return std::move(s.index);
 }
 
-std::variant<CsvIndex, CsvError> IndexCsv(std::string_view text, char delimiter) {
+process::Result<CsvIndex> IndexCsv(std::string_view text, char delimiter) {
   return CsvScanner(delimiter).Finish(text);
 }
 
-void ReadRecord(std::string_view text, RecordSpan span, std::vector<std::string>& cells,
-                char delimiter) {
-  cells.clear();
-  const auto onField = [](void* bytes, std::size_t size, void* into) {
-    static_cast<std::vector<std::string>*>(into)->emplace_back(static_cast<const char*>(bytes),
-                                                               size);
-  };
-  const auto onRecordEnd = [](int, void*) {};
-  Parser parser(delimiter);
-  parser.MakeRoomFor(span.end - span.begin);
-  csv_parse(parser.get(), text.data() + span.begin, span.end - span.begin, onField, onRecordEnd,
-            &cells);
-  csv_fini(parser.get(), onField, onRecordEnd, &cells);
+RecordCells::RecordCells(std::initializer_list<std::string_view> cells) : given_(true) {
+  for (std::string_view cell : cells) {
+    held_ += cell;
+    ends_.push_back(static_cast<std::uint32_t>(held_.size()));
+  }
 }
 
-std::variant<CsvTable, CsvError> ReadCsv(std::string_view text, char delimiter) {
-  std::variant<CsvIndex, CsvError> indexed = IndexCsv(text, delimiter);
-  if (auto* error = std::get_if<CsvError>(&indexed)) return std::move(*error);
-  CsvIndex& index = std::get<CsvIndex>(indexed);
+RecordCells::RecordCells(const std::vector<std::string>& cells) : given_(true) {
+  for (const std::string& cell : cells) {
+    held_ += cell;
+    ends_.push_back(static_cast<std::uint32_t>(held_.size()));
+  }
+}
+
+std::string_view RecordCells::operator[](std::size_t cell) const {
+  const std::uint32_t end = ends_[cell];
+  if ((end & kUndone) != 0) {
+    const auto undone = std::lower_bound(
+        undone_.begin(), undone_.end(), cell,
+        [](const Undone& u, std::size_t c) { return u.cell < c; });
+    return std::string_view(held_).substr(undone->begin, undone->end - undone->begin);
+  }
+  // Viewed fields are one delimiter apart; given cells follow one another.
+  const std::size_t begin = cell == 0 ? 0 : (ends_[cell - 1] & ~kUndone) + (given_ ? 0 : 1);
+  std::string_view field = Text().substr(begin, end - begin);
+  if (!given_ && !field.empty() && field.front() == '"') field = field.substr(1, field.size() - 2);
+  return field;
+}
+
+bool operator==(const RecordCells& a, const RecordCells& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+// libcsv hands a field's bytes over as a copy, and says nothing of where
+// they lay; the fields of a record that it has found sound are found here
+// instead, where they lie: a field is quoted or holds neither the delimiter
+// nor a line end, and a quoted one ends at a quote that is not doubled.
+void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells, char delimiter) {
+  const std::string_view record = text.substr(span.begin, span.end - span.begin);
+  cells.given_ = false;
+  cells.viewed_ = record;
+  cells.held_.clear();
+  cells.ends_.clear();
+  cells.undone_.clear();
+  const char fieldEnds[] = {delimiter, '\r', '\n'};
+  const std::string_view ends(fieldEnds, std::size(fieldEnds));
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t end = 0;
+    bool doubled = false;
+    if (at < record.size() && record[at] == '"') {
+      end = at + 1;
+      for (;;) {
+        end = std::min(record.find('"', end), record.size() - 1);
+        if (end + 1 < record.size() && record[end + 1] == '"') {
+          doubled = true;
+          end += 2;
+          continue;
+        }
+        break;
+      }
+      ++end;  // past the closing quote
+    } else {
+      end = std::min(record.find_first_of(ends, at), record.size());
+    }
+    auto stored = static_cast<std::uint32_t>(end);
+    if (doubled) {
+      const auto begin = static_cast<std::uint32_t>(cells.held_.size());
+      for (std::size_t i = at + 1; i + 1 < end; ++i) {
+        cells.held_ += record[i];
+        if (record[i] == '"') ++i;
+      }
+      cells.undone_.push_back(
+          {static_cast<std::uint32_t>(cells.ends_.size()), begin,
+           static_cast<std::uint32_t>(cells.held_.size())});
+      stored |= RecordCells::kUndone;
+    }
+    cells.ends_.push_back(stored);
+    if (end >= record.size() || record[end] != delimiter) return;
+    at = end + 1;
+  }
+}
+
+process::Result<CsvTable> ReadCsv(std::string_view text, char delimiter) {
+  process::Result<CsvIndex> indexed = IndexCsv(text, delimiter);
+  if (!indexed.ok()) return indexed.failure();
+  CsvIndex& index = *indexed;
   CsvTable table;
-  table.header = std::move(index.header);
-  table.rows.resize(index.records.size());
-  for (std::size_t i = 0; i < index.records.size(); ++i)
-    ReadRecord(text, index.records[i], table.rows[i], delimiter);
+  RecordCells cells;
+  const auto strings = [&](RecordSpan span) {
+    ReadRecord(text, span, cells, delimiter);
+    return std::vector<std::string>(cells.begin(), cells.end());
+  };
+  table.header = strings(index.header);
+  for (RecordSpan span : index.records) table.rows.push_back(strings(span));
   return table;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "slips/log/columns.hpp"
 #include "slips/options.hpp"
 
 namespace sprintova::slips {
@@ -26,7 +27,7 @@ InputFile::InputFile(const std::string& path) {
   } else {
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-      openFailure_ = std::strerror(errno);
+      openFailure_ = process::Failure{std::strerror(errno)};
       return;
     }
     owned_ = true;
@@ -40,12 +41,12 @@ InputFile::~InputFile() {
   if (owned_) close(fd_);
 }
 
-std::variant<std::size_t, std::string> InputFile::Read(std::span<char> buffer) {
+process::Result<std::size_t> InputFile::Read(std::span<char> buffer) {
   if (openFailure_) return *openFailure_;
   for (;;) {
     const ssize_t got = read(fd_, buffer.data(), buffer.size());
     if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) return std::string(std::strerror(errno));
+    if (errno != EINTR) return process::Failure{std::strerror(errno)};
   }
 }
 
@@ -60,26 +61,37 @@ std::span<char> LogBytes::Room(std::size_t bytes) {
   return {data_ + size_, bytes};
 }
 
-std::variant<LogText, LogError> ReadLog(ByteSource& source, char delimiter) {
+namespace {
+
+// A malformed log whose header was read whole and names no column fails
+// as its header.
+process::Failure AsItsHeaderFails(process::Failure malformed, const CsvScanner& scanner,
+                                  std::string_view text) {
+  const RecordCells header = scanner.Header(text);
+  if (header.empty()) return malformed;
+  if (std::optional<process::Failure> unread = HeaderNamingNoColumn(header)) return *unread;
+  return malformed;
+}
+
+}  // namespace
+
+process::Result<LogText> ReadLog(ByteSource& source, char delimiter) {
   LogText log;
   // Room for the whole file and the last, empty, read at once, where its
   // size is known.
   log.text.Room(source.ExpectedSize() + kReadBytes);
   CsvScanner scanner(delimiter);
   for (;;) {
-    std::variant<std::size_t, std::string> read = source.Read(log.text.Room(kReadBytes));
-    if (auto* failure = std::get_if<std::string>(&read))
-      return LogError{std::nullopt, *failure, {}};
-    const std::size_t got = std::get<std::size_t>(read);
-    if (got == 0) break;
-    log.text.Keep(got);
-    if (std::optional<CsvError> malformed = scanner.Feed(log.text.view()))
-      return LogError{malformed->line, malformed->message, scanner.header()};
+    const process::Result<std::size_t> read = source.Read(log.text.Room(kReadBytes));
+    if (!read.ok()) return read.failure();
+    if (*read == 0) break;
+    log.text.Keep(*read);
+    if (const process::Result<void> fed = scanner.Feed(log.text.view()); !fed.ok())
+      return AsItsHeaderFails(fed.failure(), scanner, log.text.view());
   }
-  std::variant<CsvIndex, CsvError> index = scanner.Finish(log.text.view());
-  if (auto* malformed = std::get_if<CsvError>(&index))
-    return LogError{malformed->line, malformed->message, scanner.header()};
-  log.index = std::move(std::get<CsvIndex>(index));
+  process::Result<CsvIndex> index = scanner.Finish(log.text.view());
+  if (!index.ok()) return AsItsHeaderFails(index.failure(), scanner, log.text.view());
+  log.index = std::move(*index);
   return log;
 }
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
+#include "process/failure.hpp"
 #include "slips/log/csv_records.hpp"
 
 namespace sprintova::slips {
@@ -24,8 +24,8 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // Fills the front of `buffer`: how many bytes, 0 at the end of the log; or
-  // the system's reason ("Is a directory").
-  virtual std::variant<std::size_t, std::string> Read(std::span<char> buffer) = 0;
+  // fails with the system's reason ("Is a directory").
+  virtual process::Result<std::size_t> Read(std::span<char> buffer) = 0;
   // How many bytes the log holds where that is known before it is read (a
   // regular file), so that room for them is made at once; else 0.
   virtual std::size_t ExpectedSize() const { return 0; }
@@ -40,7 +40,7 @@ class InputFile final : public ByteSource {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  std::variant<std::size_t, std::string> Read(std::span<char> buffer) override;
+  process::Result<std::size_t> Read(std::span<char> buffer) override;
   std::size_t ExpectedSize() const override { return expectedSize_; }
   // The descriptor read from, -1 where the file could not be opened.
   int descriptor() const { return fd_; }
@@ -48,7 +48,7 @@ class InputFile final : public ByteSource {
  private:
   int fd_ = -1;
   bool owned_ = false;  // not standard input
-  std::optional<std::string> openFailure_;
+  std::optional<process::Failure> openFailure_;
   std::size_t expectedSize_ = 0;
 };
 
@@ -89,20 +89,26 @@ struct LogText {
   CsvIndex index;
 
   std::size_t rows() const { return index.records.size(); }
-  // The cells of data row `row` (from 0), by header column, into `cells`.
-  void Cells(std::size_t row, std::vector<std::string>& cells) const {
+  // The header's cells, which view the text.
+  RecordCells Header() const {
+    RecordCells cells;
+    cells.Reserve(index.columns);
+    ReadRecord(text.view(), index.header, cells, index.delimiter);
+    return cells;
+  }
+  // The cells of data row `row` (from 0), by header column, into `cells`,
+  // which view the text.
+  void Cells(std::size_t row, RecordCells& cells) const {
+    cells.Reserve(index.columns);
     ReadRecord(text.view(), index.records[row], cells, index.delimiter);
   }
 };
 
-// Why a log could not be read: the system's reason, or malformed CSV at a
-// line of the log, with the header's cells when it was read before.
-struct LogError {
-  std::optional<std::size_t> line;
-  std::string message;
-  std::vector<std::string> header;
-};
-
-std::variant<LogText, LogError> ReadLog(ByteSource& source, char delimiter = ',');
+// The log read whole and indexed; or why it could not be: the system's
+// reason, or malformed CSV at a line of the log. A log whose header names
+// no column the program reads fails as that header does, at line 1, even
+// where a later record is malformed: read with the wrong delimiter, its
+// records often fall apart into unequal lengths, and the header tells why.
+process::Result<LogText> ReadLog(ByteSource& source, char delimiter = ',');
 
 }  // namespace sprintova::slips

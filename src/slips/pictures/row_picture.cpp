@@ -40,13 +40,13 @@ std::string EnteredText(std::string_view cell, float value) {
   return plain ? std::string(text) : NumberText(value);
 }
 
-std::string CellText(const LogLayout& layout, std::span<const std::string> cells,
+std::string CellText(const LogLayout& layout, const RecordCells& cells,
                      std::size_t recognised) {
   const std::optional<std::size_t> column = layout.inputColumn[recognised];
-  return column && *column < cells.size() ? cells[*column] : std::string();
+  return column && *column < cells.size() ? std::string(cells[*column]) : std::string();
 }
 
-std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
+std::string Heading(const LogLayout& layout, const RecordCells& cells,
                     std::size_t rowNumber, const RowResult& row) {
   std::string heading = "Row " + std::to_string(rowNumber);
   if (row.pair == nullptr) return heading;
@@ -64,7 +64,7 @@ std::string Heading(const LogLayout& layout, std::span<const std::string> cells,
   return heading + ": " + figureOf(columns[0]) + ", " + figureOf(columns[1]);
 }
 
-std::vector<std::string> Names(const LogLayout& layout, std::span<const std::string> cells) {
+std::vector<std::string> Names(const LogLayout& layout, const RecordCells& cells) {
   std::vector<std::string> names;
   for (std::size_t c = 0; c < layout.header.size() && c < cells.size(); ++c) {
     if (!IsNameLikeColumn(layout.header[c])) continue;
@@ -79,7 +79,7 @@ double Widened(float value) { return static_cast<double>(value); }
 
 }  // namespace
 
-plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
+plot::RunPicture PictureOfRow(const LogLayout& layout, const RecordCells& cells,
                               std::size_t rowNumber, const RowResult& row,
                               const engine::SimulatedRun& run) {
   plot::RunPicture picture;

@@ -17,7 +17,7 @@ namespace sprintova::slips {
 
 // `cells` are the row's input cells, by header column, for the title; `run`
 // holds the row's stepped run.
-plot::RunPicture PictureOfRow(const LogLayout& layout, std::span<const std::string> cells,
+plot::RunPicture PictureOfRow(const LogLayout& layout, const RecordCells& cells,
                               std::size_t rowNumber, const RowResult& row,
                               const engine::SimulatedRun& run);
 

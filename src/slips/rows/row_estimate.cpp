@@ -40,11 +40,11 @@ void Join(std::string_view separator, std::string& to, const std::string& more) 
 }
 
 // "column "1/8 mph": ", before what a note says of the cell.
-std::string ColumnInNote(const std::string& header) {
+std::string ColumnInNote(std::string_view header) {
   return "column " + QuoteForMessage(header) + ": ";
 }
 
-std::string UnreadableNote(const std::string& header, std::string_view cell,
+std::string UnreadableNote(std::string_view header, std::string_view cell,
                            console::ParseFailure failure, bool decimalComma) {
   const char* why =
       failure == console::ParseFailure::Overflow ? " is out of range" : " is not a number";
@@ -140,7 +140,7 @@ std::string_view StatusText(RowStatus status) {
   return "";
 }
 
-RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
+RowResult EstimateRow(const LogLayout& layout, const RecordCells& cells,
                       const LogPair* fixedPair, engine::SimulatedRun& run, CheckSet checks) {
   RowResult row;
   for (std::size_t i = 0; i < kRecognisedCount; ++i) {

@@ -68,7 +68,7 @@ inline bool HasFigures(const RowResult& row) {
 // are tried in AutoPairOrder and the first the row has both figures of and
 // that `checks` do not refuse is used. `run` is overwritten; once an
 // estimated row is answered it holds that row's stepped run.
-RowResult EstimateRow(const LogLayout& layout, std::span<const std::string> cells,
+RowResult EstimateRow(const LogLayout& layout, const RecordCells& cells,
                       const LogPair* fixedPair, engine::SimulatedRun& run,
                       CheckSet checks = CheckSet::Dialogue);
 

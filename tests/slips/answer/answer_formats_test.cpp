@@ -46,7 +46,7 @@ TEST(CsvOutput, QuotesAFieldOnlyWhereAReaderNeedsIt) {
 }
 
 LogLayout Layout(std::vector<std::string> header) {
-  return std::get<LogLayout>(MatchHeader(std::move(header)));
+  return *MatchHeader(std::move(header));
 }
 
 TEST(CsvOutput, HeaderIsTheLogsOwnThenPairStatusNoteEstimatesAndErrors) {
@@ -72,8 +72,8 @@ TEST(CsvOutput, RowReadsBackWithItsCellsUntouchedAndUnreachedFiguresEmpty) {
   AppendCsvRow(out, cells, row, ErrorColumns(layout, nullptr));
 
   const auto read = ReadCsv(out);
-  ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-  const CsvTable& table = std::get<CsvTable>(read);
+  ASSERT_TRUE(read.ok());
+  const CsvTable& table = *read;
   ASSERT_EQ(table.rows.size(), 1u);
   const std::vector<std::string>& back = table.rows[0];
   ASSERT_EQ(back.size(), table.header.size());
@@ -151,8 +151,8 @@ TEST(CsvOutput, NoAddedColumnSharesANameWithAnotherColumn) {
     AppendCsvRow(out, c.cells, row, errorColumns);
 
     const auto read = ReadCsv(out);
-    ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-    const CsvTable& table = std::get<CsvTable>(read);
+    ASSERT_TRUE(read.ok());
+    const CsvTable& table = *read;
     ASSERT_EQ(table.rows.size(), 1u);
     // Read by name, as csv.DictReader or pandas would: the log's own
     // columns where a name repeats in the log itself, its first.
@@ -197,8 +197,8 @@ class JsonOutput : public ::testing::Test {
   // The whole document for rows of `cells` under `header`.
   json Document(std::vector<std::string> header,
                 const std::vector<std::vector<std::string>>& rows) {
-    const LogLayout layout = std::get<LogLayout>(MatchHeader(std::move(header)));
-    const std::vector<std::string> keys = JsonInputKeys(layout);
+    const LogLayout layout = *MatchHeader(std::move(header));
+    const JsonKeys keys = JsonInputKeys(layout);
     std::string out(JsonPrologue());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       results.push_back(EstimateRow(layout, rows[i], nullptr, *run));

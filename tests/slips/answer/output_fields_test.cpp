@@ -42,7 +42,7 @@ TEST(NumberText, IsTheShortestTextThatReadsBackAsTheSameSingle) {
 }
 
 TEST(ErrorColumns, AFixedPairLeavesOutTheErrorColumnsOfTheTwoFiguresItsFitIsMadeTo) {
-  const LogLayout layout = std::get<LogLayout>(MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"}));
+  const LogLayout layout = *MatchHeader({"60ft", "330ft", "1/8", "1/4", "mph"});
   const auto names = [&](const char* pair) {
     std::vector<std::string> all;
     for (std::size_t i : ErrorColumns(layout, PairNamed(pair))) all.push_back(ErrorColumnName(i));

@@ -18,7 +18,7 @@ using Cells = std::vector<std::string>;
 class Table : public ::testing::Test {
  protected:
   void Header(std::vector<std::string> header) {
-    layout = std::get<LogLayout>(MatchHeader(std::move(header)));
+    layout = *MatchHeader(std::move(header));
   }
   RowResult Row(const Cells& cells, const char* pair = "auto",
                 CheckSet checks = CheckSet::Dialogue) {

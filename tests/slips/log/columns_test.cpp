@@ -150,7 +150,7 @@ TEST(MatchHeader, WarnsOnceOfEachColumnThatLooksLikeATimingFigureButNamesNone) {
   const auto matched = MatchHeader(
       {"date", "60'", "100 m", "1/16 ET", "speed kph", "notes", "ET", "est_60ft", "err_1320ft",
        "fit_miss", "lane", "2nd 60ft"});
-  const LogLayout& layout = std::get<LogLayout>(matched);
+  const LogLayout& layout = *matched;
   EXPECT_EQ(layout.warnings,
             (std::vector<std::string>{
                 "column 3 \"100 m\" looks like a timing figure but names none the program reads "
@@ -163,10 +163,10 @@ TEST(MatchHeader, WarnsOnceOfEachColumnThatLooksLikeATimingFigureButNamesNone) {
 
 TEST(MatchHeader, AKmhColumnBesideAnMphColumnForOneMarkNamesBoth) {
   const auto matched = MatchHeader({"ET", "1/4 mph", "1/4 km/h"});
-  ASSERT_TRUE(std::holds_alternative<LayoutError>(matched));
-  EXPECT_EQ(std::get<LayoutError>(matched).message,
+  ASSERT_FALSE(matched.ok());
+  EXPECT_EQ(matched.failure().message,
             "column 2 \"1/4 mph\" and column 3 \"1/4 km/h\" both give 1320mph");
-  const LogLayout metric = std::get<LogLayout>(MatchHeader({"ET", "1/4 km/h"}));
+  const LogLayout metric = *MatchHeader({"ET", "1/4 km/h"});
   EXPECT_TRUE(metric.inKmh[*RecognisedIndex("1320mph")]);
   EXPECT_FALSE(metric.inKmh[*RecognisedIndex("1320ft")]);
 }
@@ -223,7 +223,7 @@ TEST(RecognisedColumns, APairsFiguresAreItsTwoTimesOrItsTimeAndTrap) {
 
 TEST(MatchHeader, FindsEachRecognisedColumnAndKeepsTheHeader) {
   const auto matched = MatchHeader({"date", "ET", "60'", "notes", "MPH"});
-  const LogLayout& layout = std::get<LogLayout>(matched);
+  const LogLayout& layout = *matched;
   EXPECT_EQ(layout.header, (std::vector<std::string>{"date", "ET", "60'", "notes", "MPH"}));
   EXPECT_EQ(layout.inputColumn[*RecognisedIndex("60ft")], 2u);
   EXPECT_EQ(layout.inputColumn[*RecognisedIndex("1320ft")], 1u);
@@ -233,8 +233,8 @@ TEST(MatchHeader, FindsEachRecognisedColumnAndKeepsTheHeader) {
 
 TEST(MatchHeader, RefusesTwoColumnsForOneFigure) {
   const auto matched = MatchHeader({"date", "et", "notes", "1320ft"});
-  ASSERT_TRUE(std::holds_alternative<LayoutError>(matched));
-  EXPECT_EQ(std::get<LayoutError>(matched).message,
+  ASSERT_FALSE(matched.ok());
+  EXPECT_EQ(matched.failure().message,
             "column 2 \"et\" and column 4 \"1320ft\" both give 1320ft");
 }
 

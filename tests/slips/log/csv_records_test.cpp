@@ -60,9 +60,9 @@ TEST(ReadCsv, ReadsRecordsByteForByte) {
   for (const ReadCase& c : kReads) {
     SCOPED_TRACE(c.what);
     const auto read = ReadCsv(c.text);
-    ASSERT_TRUE(std::holds_alternative<CsvTable>(read)) << std::get<CsvError>(read).message;
-    EXPECT_EQ(std::get<CsvTable>(read).header, c.header);
-    EXPECT_EQ(std::get<CsvTable>(read).rows, c.rows);
+    ASSERT_TRUE(read.ok()) << read.failure().message;
+    EXPECT_EQ(read->header, c.header);
+    EXPECT_EQ(read->rows, c.rows);
   }
 }
 
@@ -107,9 +107,9 @@ TEST(ReadCsv, NamesTheLineOfMalformedCsv) {
   for (const MalformedCase& c : kMalformed) {
     SCOPED_TRACE(c.what);
     const auto read = ReadCsv(c.text);
-    ASSERT_TRUE(std::holds_alternative<CsvError>(read));
-    EXPECT_EQ(std::get<CsvError>(read).line, c.line);
-    EXPECT_EQ(std::get<CsvError>(read).message, c.message);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.failure().line, c.line);
+    EXPECT_EQ(read.failure().message, c.message);
   }
 }
 
@@ -124,19 +124,22 @@ TEST(CsvScanner, ATextFedInPiecesGivesWhatTheWholeTextGives) {
     for (std::size_t piece : {1u, 2u, 5u}) {
       SCOPED_TRACE(testing::Message() << '"' << text << "\" in pieces of " << piece);
       CsvScanner scanner;
-      std::optional<CsvError> early;
+      std::optional<process::Failure> early;
       for (std::size_t end = piece; end < text.size() && !early; end += piece)
-        early = scanner.Feed(text.substr(0, end));
-      const auto fed = early ? std::variant<CsvIndex, CsvError>(*early) : scanner.Finish(text);
-      ASSERT_EQ(fed.index(), whole.index());
-      if (const auto* error = std::get_if<CsvError>(&whole)) {
-        EXPECT_EQ(std::get<CsvError>(fed).line, error->line);
-        EXPECT_EQ(std::get<CsvError>(fed).message, error->message);
+        if (const process::Result<void> fedSoFar = scanner.Feed(text.substr(0, end));
+            !fedSoFar.ok())
+          early = fedSoFar.failure();
+      const process::Result<CsvIndex> fed = early ? *early : scanner.Finish(text);
+      ASSERT_EQ(fed.ok(), whole.ok());
+      if (!whole.ok()) {
+        EXPECT_EQ(fed.failure().line, whole.failure().line);
+        EXPECT_EQ(fed.failure().message, whole.failure().message);
         continue;
       }
-      const CsvIndex& a = std::get<CsvIndex>(whole);
-      const CsvIndex& b = std::get<CsvIndex>(fed);
-      EXPECT_EQ(b.header, a.header);
+      const CsvIndex& a = *whole;
+      const CsvIndex& b = *fed;
+      EXPECT_EQ(b.header.begin, a.header.begin);
+      EXPECT_EQ(b.header.end, a.header.end);
       ASSERT_EQ(b.records.size(), a.records.size());
       for (std::size_t r = 0; r < a.records.size(); ++r) {
         EXPECT_EQ(b.records[r].begin, a.records[r].begin);
@@ -159,10 +162,13 @@ TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CsvScanner scanner(',', 64);
-    std::optional<CsvError> error;
+    std::optional<process::Failure> error;
     std::size_t fed = 0;
     while (!error && fed < c.text.size())
-      error = scanner.Feed(std::string_view(c.text).substr(0, fed += 10));
+      if (const process::Result<void> fedSoFar =
+              scanner.Feed(std::string_view(c.text).substr(0, fed += 10));
+          !fedSoFar.ok())
+        error = fedSoFar.failure();
     ASSERT_TRUE(error);
     EXPECT_LT(fed, c.text.size());  // what follows need not be read
     EXPECT_EQ(error->line, c.line);
@@ -172,8 +178,8 @@ TEST(CsvScanner, ARecordTooLongIsRefusedAtItsLineBeforeTheRestIsRead) {
   const std::string text = "a\n" + std::string(63, 'x') + "\n";
   CsvScanner scanner(',', 64);
   const auto read = scanner.Finish(text);
-  ASSERT_TRUE(std::holds_alternative<CsvIndex>(read));
-  EXPECT_EQ(std::get<CsvIndex>(read).records.size(), 1u);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read->records.size(), 1u);
 }
 
 TEST(ReadCsv, TakesHugeCellsAndThousandsOfColumns) {
@@ -184,8 +190,8 @@ TEST(ReadCsv, TakesHugeCellsAndThousandsOfColumns) {
   }
   const std::string huge(1 << 20, 'x');
   const auto read = ReadCsv(header + "\n" + row + "\n\"" + huge + "\"" + row + "\n");
-  ASSERT_TRUE(std::holds_alternative<CsvTable>(read));
-  const CsvTable& table = std::get<CsvTable>(read);
+  ASSERT_TRUE(read.ok());
+  const CsvTable& table = *read;
   ASSERT_EQ(table.rows.size(), 2u);
   EXPECT_EQ(table.rows[1].size(), 5000u);
   EXPECT_EQ(table.rows[1][0], huge);

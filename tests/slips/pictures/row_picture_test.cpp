@@ -37,7 +37,7 @@ class WorkedExamplePicture : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::vector<std::string> header = {"date", "track", "60ft", "1/8", "ET", "MPH", "notes"};
-    layout = std::get<LogLayout>(MatchHeader(header));
+    layout = *MatchHeader(header);
     cells = {"2024-04-06", " Santa Pod ", "1.50", "6.5", "10.00", "137", "a note"};
     row = EstimateRow(layout, cells, PairNamed("60-1320"), *run);
     ASSERT_EQ(row.status, RowStatus::Estimated);
@@ -183,7 +183,7 @@ TEST(PictureTitle, EnteredTimesAsTheLogWroteThemOrAsTheyReadWhenWrittenOtherwise
       {"1.50000000001", "10", "Row 1: 60 ft 1.5 s, 1/4 mile 10 s"},  // longer than a slip
   };
   const std::vector<std::string> header = {"60ft", "1320ft"};
-  const LogLayout layout = std::get<LogLayout>(MatchHeader(header));
+  const LogLayout layout = *MatchHeader(header);
   auto run = std::make_unique<engine::SimulatedRun>();
   for (const Case& c : cases) {
     const std::vector<std::string> cells = {c.sixty, c.quarter};
@@ -199,7 +199,7 @@ TEST(PictureTitle, EnteredTimesAsTheLogWroteThemOrAsTheyReadWhenWrittenOtherwise
 
 TEST(PictureTitle, CutsLongNamesAndShowsWhatIsNotUtf8) {
   const std::vector<std::string> header = {"track", "60ft", "1320ft"};
-  const LogLayout layout = std::get<LogLayout>(MatchHeader(header));
+  const LogLayout layout = *MatchHeader(header);
   const std::vector<std::string> cells = {std::string(200, 'x') + "\xff", "1.5", "10"};
   auto run = std::make_unique<engine::SimulatedRun>();
   const RowResult row = EstimateRow(layout, cells, nullptr, *run);
@@ -285,8 +285,8 @@ void ExpectReadable(const RunPicture& picture) {
 // Each row of a log, estimated with --pair auto and with every pair the row
 // allows: their pictures checked.
 void ExpectReadablePictures(const std::string& logText, std::size_t expectedPictures) {
-  const CsvTable table = std::get<CsvTable>(ReadCsv(logText));
-  const LogLayout layout = std::get<LogLayout>(MatchHeader(table.header));
+  const CsvTable table = *ReadCsv(logText);
+  const LogLayout layout = *MatchHeader(table.header);
   auto run = std::make_unique<engine::SimulatedRun>();
   std::size_t pictures = 0, auto_ = 0;
   for (std::size_t r = 0; r < table.rows.size(); ++r) {
@@ -331,8 +331,8 @@ TEST(ReadablePictures, ATitleWithEveryNameFilled) {
       "Pro Modified,1969 Chevrolet Camaro Supercharged Hemi,Johnathan Q. Longname-Smythe,"
       "1.85,8.05,12.60,107.2\n";
   ExpectReadablePictures(log, 1);
-  const CsvTable table = std::get<CsvTable>(ReadCsv(log));
-  const LogLayout layout = std::get<LogLayout>(MatchHeader(table.header));
+  const CsvTable table = *ReadCsv(log);
+  const LogLayout layout = *MatchHeader(table.header);
   auto run = std::make_unique<engine::SimulatedRun>();
   const RowResult row = EstimateRow(layout, table.rows[0], nullptr, *run);
   const PictureLayout page =

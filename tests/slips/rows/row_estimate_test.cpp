@@ -21,7 +21,7 @@ const std::vector<std::string> kHeader = {"60ft",   "330ft",  "660ft",  "1000ft"
                                           "1320ft", "660mph", "1320mph"};
 using Cells = std::array<const char*, 7>;
 
-LogLayout Layout() { return std::get<LogLayout>(MatchHeader(kHeader)); }
+LogLayout Layout() { return *MatchHeader(kHeader); }
 
 class RowEstimate : public ::testing::Test {
  protected:
