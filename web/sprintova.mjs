@@ -42,7 +42,7 @@ const waysPast = {
 };
 
 const kStatus = { answered: 0, badInput: 1, error: 2 };
-const kPart = { answer: 0, messages: 1, runPicture: 2, summaryPicture: 3 };
+const kPart = { answer: 0, messages: 1, runPicture: 2, summaryPicture: 3, rows: 4, tallies: 5 };
 
 let engine = null;
 
@@ -197,6 +197,47 @@ async function estimate(pair, first, second, { checks: checkSet = 'dialogue' } =
   return result;
 }
 
+// A log's options checked, as the engine's calls take them after the log's
+// text and length: its name, format, pair, checks and delimiter.
+function logArguments({ format = 'csv', pair = 'auto', checks: checkSet = 'dialogue', delimiter = ',',
+  name = 'log' } = {}) {
+  if (format !== 'csv' && format !== 'json') throw new RangeError(`no format named ${format}`);
+  if (pair !== 'auto' && !pairs.some((p) => p.name === pair)) throw new RangeError(`no pair named ${pair}`);
+  if (![',', ';', '\t'].includes(delimiter)) throw new RangeError('the delimiter is one of , ; and tab');
+  return { strings: [name, format, pair], numbers: [checksNumber(checkSet), delimiter.charCodeAt(0)] };
+}
+
+// Calls the engine's `call` on the log `text` with `options`, then the
+// further `numbers` and `buffers` (each buffer passed as its place and
+// length), telling `onProgress` the rows answered so far.
+async function runLog(call, text, options, onProgress, { numbers: more = [], buffers = [] } = {}) {
+  const { strings, numbers } = logArguments(options);
+  const module = await loadEngine();
+  module.onProgress = onProgress;
+  try {
+    return {
+      module,
+      status: withStrings(module, [text, ...strings, ...buffers], (pointers, lengths) => {
+        const [t, n, f, p, ...places] = pointers;
+        const extra = places.flatMap((pointer, i) => [pointer, lengths[4 + i]]);
+        return module[call](t, lengths[0], n, f, p, ...numbers, ...more, ...extra);
+      }),
+    };
+  } finally {
+    module.onProgress = null;
+  }
+}
+
+function logAnswer(module, status, bytes) {
+  const summary = partText(module, kPart.summaryPicture);
+  return {
+    status,
+    answer: bytes ? part(module, kPart.answer) : partText(module, kPart.answer),
+    account: accountLines(partText(module, kPart.messages)),
+    summaryPicture: summary || null,
+  };
+}
+
 // A whole log (text, or its bytes as a Uint8Array) answered as
 // sprintova-slips answers it with the same options:
 //   status          its exit status: 0 answered, 1 some cell is no number,
@@ -208,30 +249,42 @@ async function estimate(pair, first, second, { checks: checkSet = 'dialogue' } =
 //   summaryPicture  the picture of the log's errors as SVG text, or null
 // `name` names the log in messages; `onProgress(rows)` is told as rows are
 // answered.
-async function estimateLog(
-  text,
-  { format = 'csv', pair = 'auto', checks: checkSet = 'dialogue', delimiter = ',', name = 'log',
-    onProgress = null, bytes = false } = {},
-) {
-  if (format !== 'csv' && format !== 'json') throw new RangeError(`no format named ${format}`);
-  if (pair !== 'auto' && !pairs.some((p) => p.name === pair)) throw new RangeError(`no pair named ${pair}`);
-  if (![',', ';', '\t'].includes(delimiter)) throw new RangeError('the delimiter is one of , ; and tab');
-  const module = await loadEngine();
-  module.onProgress = onProgress;
-  try {
-    const status = withStrings(module, [text, name, format, pair], ([t, n, f, p], [length]) =>
-      module._sprintova_estimate_log(t, length, n, f, p, checksNumber(checkSet), delimiter.charCodeAt(0)),
-    );
-    const summary = partText(module, kPart.summaryPicture);
-    return {
-      status,
-      answer: bytes ? part(module, kPart.answer) : partText(module, kPart.answer),
-      account: accountLines(partText(module, kPart.messages)),
-      summaryPicture: summary || null,
-    };
-  } finally {
-    module.onProgress = null;
-  }
+async function estimateLog(text, options = {}) {
+  const { module, status } = await runLog('_sprintova_estimate_log', text, options, options.onProgress);
+  return logAnswer(module, status, options.bytes);
 }
 
-export { estimate, estimateLog, csvRecords, pairs, checks };
+// A log answered in parts, each part perhaps in a worker of its own, as
+// sprintova-slips spreads its rows over its threads: estimateLogRows
+// answers rows `first` to `end` - 1 (from 0; `end` null for the last) of
+// the log, and joinLogRows answers the whole log with the parts' rows, in
+// order, giving what estimateLog gives, byte for byte. Both take the
+// options of estimateLog. A part is { status, rows, tallies }: its rows'
+// texts and tallies (what the account takes of each row), as bytes;
+// `onProgress(rows)` is told of the part's rows answered so far.
+async function estimateLogRows(text, first, end, options = {}) {
+  const onProgress = options.onProgress
+    ? (rows) => options.onProgress(Math.max(0, Math.min(rows, end === null ? rows : end) - first))
+    : null;
+  const { module, status } = await runLog('_sprintova_estimate_log_rows', text, options, onProgress,
+    { numbers: [first, end === null ? -1 : end] });
+  return { status, rows: part(module, kPart.rows), tallies: part(module, kPart.tallies) };
+}
+
+function joined(arrays) {
+  const all = new Uint8Array(arrays.reduce((size, a) => size + a.length, 0));
+  let at = 0;
+  for (const a of arrays) {
+    all.set(a, at);
+    at += a.length;
+  }
+  return all;
+}
+
+async function joinLogRows(text, answeredParts, options = {}) {
+  const { module, status } = await runLog('_sprintova_join_log_rows', text, options, options.onProgress,
+    { buffers: [joined(answeredParts.map((p) => p.rows)), joined(answeredParts.map((p) => p.tallies))] });
+  return logAnswer(module, status, options.bytes);
+}
+
+export { estimate, estimateLog, estimateLogRows, joinLogRows, csvRecords, pairs, checks };

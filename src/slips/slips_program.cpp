@@ -76,11 +76,14 @@ struct RowWork {
   const LogText& log;
   const LogPlan& plan;
   const std::optional<PictureFiles>& pictures;
+  const ProgramIo& io;
 
   RowAnswer operator()(std::size_t index, RowWorker& worker) const {
     const std::size_t rowNumber = index + 1;
-    log.Cells(index, worker.cells);
     RowAnswer answer;
+    if (io.answeredElsewhere && io.answeredElsewhere(index, answer.result, answer.text))
+      return answer;
+    log.Cells(index, worker.cells);
     answer.result = EstimateRow(plan.layout, worker.cells, plan.fixedPair, worker.run, plan.checks);
     if (pictures && HasFigures(answer.result))
       if (const process::Result<void> drawn = WritePicture(
@@ -177,11 +180,11 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
     AddToSummary(summary, answer.result);
     if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
     meter.Update(index + 1, io.now());
-    if (io.rowsAnswered) io.rowsAnswered(index + 1);
+    if (io.rowWritten) io.rowWritten(index, answer.result, answer.text);
   };
   try {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
-    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures}, write);
+    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures, io}, write);
   } catch (const OutputFailed& failure) {
     meter.Finish();
     return failure.failure;
@@ -293,7 +296,8 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .now = [] { return ProgressClock::now(); },
           .painter = &painter,
           .summaryPicture = {},
-          .rowsAnswered = {},
+          .answeredElsewhere = {},
+          .rowWritten = {},
       });
 }
 

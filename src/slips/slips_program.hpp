@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "plot/painter.hpp"
@@ -15,6 +16,7 @@
 #include "slips/files/output_file.hpp"
 #include "slips/log/log_input.hpp"
 #include "slips/options.hpp"
+#include "slips/rows/row_estimate.hpp"
 
 namespace sprintova::slips {
 
@@ -39,8 +41,16 @@ struct ProgramIo {
   // Where no files are written (a web page): takes the picture of the log's
   // errors, when there is one, once every row is answered.
   std::function<void(const plot::SummaryPicture&)> summaryPicture;
-  // Told how many rows are answered so far, as the meter is.
-  std::function<void(std::size_t rows)> rowsAnswered;
+  // Where rows are answered elsewhere and only joined here, as a web page
+  // answers a log in several workers: called on a worker before row
+  // `index` (from 0) is worked on, it either gives the row's result and its
+  // text in the answer and returns true, or returns false and the row is
+  // answered here. What it gives must be what the row would give here, as
+  // far as the account and the picture of the errors take it.
+  std::function<bool(std::size_t index, RowResult& result, std::string& text)> answeredElsewhere;
+  // Told of each row as it is written, in order: as the meter is, and with
+  // what the row gave, so that rows answered here can be joined elsewhere.
+  std::function<void(std::size_t index, const RowResult& result, std::string_view text)> rowWritten;
 };
 
 // Returns the exit status (options.hpp).

@@ -74,7 +74,8 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
           .now = [&] { return clock += world.tick; },
           .painter = world.painter,
           .summaryPicture = {},
-          .rowsAnswered = {},
+          .answeredElsewhere = {},
+          .rowWritten = {},
       });
   return run;
 }

@@ -13,7 +13,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const web = process.env.SPRINTOVA_WEB;
 const slips = process.env.SPRINTOVA_SLIPS;
 const data = path.join(here, '..', '..', 'data');
-const { estimate, estimateLog, pairs } = await import(pathToFileURL(path.join(web, 'sprintova.mjs')));
+const { estimate, estimateLog, estimateLogRows, joinLogRows, pairs } = await import(pathToFileURL(path.join(web, 'sprintova.mjs')));
 
 function program(args, input) {
   const run = spawnSync(slips, args, { input });
@@ -111,19 +111,21 @@ const mixedLog =
   '2024-04-08,Avon,"1,85",,8.1,,,12.7,,decimal comma\r\n' +
   '"2024-04-09","Lane ""B""",1.9,,,,,,,\r\n';
 
+const logs = [
+  ['real-slips.csv', readFileSync(path.join(data, 'real-slips.csv')), ','],
+  ['real-slips-more.csv', readFileSync(path.join(data, 'real-slips-more.csv')), ','],
+  ['mixed.csv', new TextEncoder().encode(mixedLog), ','],
+  ['semicolons.csv', new TextEncoder().encode('60ft;ET;name\n1.5;10;caf\u00e9 \u00ff\n2,1;14.31;b\n'), ';'],
+  ['latin1.csv', new Uint8Array([...new TextEncoder().encode('60ft,ET,name\n1.5,10,'), 0xe9, 0x0a]), ','],
+];
+const logOptions = [
+  { format: 'csv', pair: 'auto', checks: 'dialogue' },
+  { format: 'json', pair: 'auto', checks: 'model' },
+  { format: 'csv', pair: '60-1320', checks: 'model' },
+];
+
 test("a log's answer and account are sprintova-slips' byte for byte", async () => {
-  const logs = [
-    ['real-slips.csv', readFileSync(path.join(data, 'real-slips.csv')), ','],
-    ['real-slips-more.csv', readFileSync(path.join(data, 'real-slips-more.csv')), ','],
-    ['mixed.csv', new TextEncoder().encode(mixedLog), ','],
-    ['semicolons.csv', new TextEncoder().encode('60ft;ET;name\n1.5;10;caf\u00e9 \u00ff\n2,1;14.31;b\n'), ';'],
-    ['latin1.csv', new Uint8Array([...new TextEncoder().encode('60ft,ET,name\n1.5,10,'), 0xe9, 0x0a]), ','],
-  ];
-  const options = [
-    { format: 'csv', pair: 'auto', checks: 'dialogue' },
-    { format: 'json', pair: 'auto', checks: 'model' },
-    { format: 'csv', pair: '60-1320', checks: 'model' },
-  ];
+  const options = logOptions;
   for (const [name, bytes, delimiter] of logs) {
     for (const o of options) {
       const native = program(['--format', o.format, '--pair', o.pair, '--checks', o.checks, '-d', delimiter, '-j', '2', '-'], bytes);
@@ -137,6 +139,51 @@ test("a log's answer and account are sprintova-slips' byte for byte", async () =
   const text = await estimateLog(mixedLog);
   assert.equal(text.answer, program([], mixedLog).out.toString());
   assert.match(text.summaryPicture, /<svg[^]*<\/svg>\n$/);
+});
+
+// The bounds of `parts` parts of a log of about `rows` rows, as a page
+// that counts its lines makes them: the last to the end.
+function bounds(rows, parts) {
+  return Array.from({ length: parts }, (_, i) =>
+    [Math.floor((i * rows) / parts), i === parts - 1 ? null : Math.floor(((i + 1) * rows) / parts)]);
+}
+
+async function inParts(bytes, options, partBounds) {
+  const answered = [];
+  for (const [first, end] of partBounds) answered.push(await estimateLogRows(bytes, first, end, options));
+  return joinLogRows(bytes, answered, options);
+}
+
+test('a log answered in parts and joined is the log answered whole, byte for byte', async () => {
+  for (const [name, bytes, delimiter] of logs) {
+    const rows = new TextDecoder().decode(bytes).split('\n').length - 2;
+    // One part; parts as the page makes them; parts of more rows than the
+    // log has, and of none; a part beyond the log's rows.
+    const splits = [bounds(rows, 1), bounds(rows, 3), bounds(rows, 8), bounds(rows + 5, 2),
+      [[0, 1], [1, 1], [1, null]], [[0, rows + 10], [rows + 10, null]]];
+    for (const o of logOptions) {
+      const whole = await estimateLog(bytes, { ...o, delimiter, bytes: true });
+      for (const split of splits) {
+        const got = await inParts(bytes, { ...o, delimiter, bytes: true }, split);
+        const where = `${name} ${JSON.stringify(o)} ${JSON.stringify(split)}`;
+        assert.equal(got.status, whole.status, where);
+        assert.deepEqual(got.answer, whole.answer, where);
+        assert.deepEqual(got.account, whole.account, where);
+        assert.equal(got.summaryPicture, whole.summaryPicture, where);
+      }
+    }
+  }
+  // A log of no answer gives its message in parts as well.
+  const bad = '60ft,ET\n1.5,10\n"1.6,11\n';
+  assert.deepEqual((await inParts(bad, {}, bounds(2, 2))).account, (await estimateLog(bad)).account);
+});
+
+test("a part's progress counts its own rows", async () => {
+  const told = [];
+  const log = `60ft,ET\n${'1.5,10\n'.repeat(30)}`;
+  await estimateLogRows(log, 10, 20, { onProgress: (rows) => told.push(rows) });
+  assert.equal(Math.max(...told), 10);
+  assert.equal(Math.min(...told), 0);
 });
 
 test('a log that is no CSV, or has no column to read, gets the message sprintova-slips gives', async () => {

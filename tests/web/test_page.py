@@ -429,9 +429,15 @@ class PageTest(unittest.TestCase):
         measured["browser / native"] = round(per_call / native_ms, 2)
         measured["one row of a log in the browser (ms)"] = round(per_row, 3)
         measured["a row, browser / native"] = round(per_row / native_ms, 2)
-        seconds = self.answer_log(self.write("season.csv", slips_world.passes(20000)), format="csv",
-                                  pair="auto", checks="dialogue", delimiter=",")
-        measured["20,000 rows in the worker (rows/s)"] = round(20000 / seconds)
+        season = self.write("season.csv", slips_world.passes(20000))
+        seconds = self.answer_log(season, format="csv", pair="auto", checks="dialogue", delimiter=",")
+        measured["20,000 rows in the workers (rows/s)"] = round(20000 / seconds)
+        measured["the workers"] = self.js(
+            "return Math.max(1, Math.min(8, navigator.hardwareConcurrency || 1))")
+        # The rows spread over the workers and joined are the log answered
+        # whole, here too.
+        with open(season, "rb") as f:
+            self.assertEqual(self.download(), program(["-"], f.read())[1])
         loaded = [f for f in os.listdir(PAGE) if f != "sprintova.mjs"]
         weight = sum(os.path.getsize(os.path.join(PAGE, f)) for f in loaded)
         measured["the page (bytes)"] = weight

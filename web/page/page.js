@@ -191,7 +191,6 @@
   // ---- a log ------------------------------------------------------------
 
   let chosenFile = null;
-  let worker = null;
   let running = null;
   let downloadUrl = null;
 
@@ -296,39 +295,82 @@
     running = null;
   }
 
-  // Answers the log in a worker where the page may start one (served over
-  // HTTP); opened from a folder, the browser starts none, and the log is
-  // answered here.
+  // The workers a log's rows are spread over: one a processor, as
+  // sprintova-slips takes them, up to a few, since each holds the log and
+  // an engine of its own.
+  const kMostWorkers = 8;
+  let workers = [];
+
+  function stopWorkers() {
+    for (const w of workers) w.terminate();
+    workers = [];
+  }
+
+  // The workers for a log of `rows` rows, started once and kept; none where
+  // the page may start none (opened from a folder).
+  function workersFor(rows) {
+    if (location.protocol === 'file:' || typeof Worker !== 'function') return [];
+    const wanted = Math.max(1, Math.min(kMostWorkers, navigator.hardwareConcurrency || 1, rows));
+    try {
+      while (workers.length < wanted) workers.push(new Worker('log-worker.js'));
+    } catch (error) {
+      if (!workers.length) return [];
+    }
+    return workers.slice(0, wanted);
+  }
+
+  // Answers the log in workers where the page may start them (served over
+  // HTTP): its rows in as many parts as there are workers, answered at
+  // once, then joined in order by the first worker, so that the answer is
+  // the one of the log answered whole. Opened from a folder, the browser
+  // starts none, and the log is answered here.
   function answer(bytes, options, rowsExpected) {
     return new Promise((resolve, reject) => {
-      let w = null;
-      if (location.protocol !== 'file:' && typeof Worker === 'function') {
-        try {
-          w = worker || new Worker('log-worker.js');
-        } catch (error) {
-          w = null;
-        }
-      }
-      if (!w) {
+      const team = workersFor(rowsExpected);
+      if (!team.length) {
         setTimeout(() => S.estimateLog(bytes, { ...options, bytes: true }).then(resolve, reject), 30);
         return;
       }
-      worker = w;
       running = { reject };
-      w.onmessage = ({ data }) => {
-        if (data.progress !== undefined) $('log-bar').value = Math.min(1, data.progress / Math.max(1, rowsExpected));
-        else if (data.result) resolve(data.result);
-        else reject(new Error(data.failure));
+      const bounds = team.map((_, i) => [Math.floor((i * rowsExpected) / team.length),
+        i === team.length - 1 ? null : Math.floor(((i + 1) * rowsExpected) / team.length)]);
+      const done = team.map(() => 0);
+      const showDone = () => {
+        $('log-bar').value = Math.min(1, done.reduce((a, b) => a + b, 0) / Math.max(1, rowsExpected));
       };
-      w.onerror = (event) => reject(new Error(event.message || 'the worker stopped'));
-      w.postMessage({ bytes, options }, [bytes.buffer]);
+      const answered = [];
+      let left = team.length;
+      team.forEach((w, i) => {
+        w.onmessage = ({ data }) => {
+          if (data.progress !== undefined) {
+            done[i] = data.progress;
+            showDone();
+          } else if (data.part) {
+            answered[i] = data.part;
+            done[i] = (bounds[i][1] ?? rowsExpected) - bounds[i][0];
+            showDone();
+            if (--left === 0) {
+              team[0].postMessage({ bytes, options, join: answered },
+                answered.flatMap((p) => [p.rows.buffer, p.tallies.buffer]));
+            }
+          } else if (data.result) {
+            resolve(data.result);
+          } else {
+            reject(new Error(data.failure));
+          }
+        };
+        w.onerror = (event) => {
+          stopWorkers();
+          reject(new Error(event.message || 'the worker stopped'));
+        };
+        w.postMessage(team.length === 1 ? { bytes, options } : { bytes, options, part: bounds[i] });
+      });
     });
   }
 
   $('log-cancel').addEventListener('click', () => {
     if (!running) return;
-    worker.terminate();
-    worker = null;
+    stopWorkers();
     running.reject(new Error('Cancelled: nothing was answered.'));
   });
 
