@@ -1,26 +1,17 @@
 #include "plot/label_text.hpp"
 
 #include <cmath>
-#include <cstdio>
+
+#include "plot/fixed_text.hpp"
 
 namespace sprintova::plot {
-
-namespace {
-
-std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
-}
-
-}  // namespace
 
 int Decimals(Unit unit) { return unit == Unit::Seconds ? 3 : 1; }
 
 const char* UnitName(Unit unit) { return unit == Unit::Seconds ? "s" : "mph"; }
 
 std::string ValueText(double value, Unit unit) {
-  return Fixed(value, Decimals(unit)) + " " + UnitName(unit);
+  return FixedText(value, Decimals(unit)) + " " + UnitName(unit);
 }
 
 std::string SignedText(double value, Unit unit) {
@@ -28,7 +19,7 @@ std::string SignedText(double value, Unit unit) {
 }
 
 std::string SignedNumber(double value, int decimals, std::string_view plus) {
-  const std::string magnitude = Fixed(std::fabs(value), decimals);
+  const std::string magnitude = FixedText(std::fabs(value), decimals);
   const bool roundsToZero = magnitude.find_first_not_of("0.") == std::string::npos;
   return std::string(roundsToZero ? "" : value < 0 ? "\u2212" : plus) + magnitude;
 }

@@ -1,10 +1,10 @@
 #include "plot/svg_painter.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <variant>
 
 #include "plot/drawing.hpp"
+#include "plot/fixed_text.hpp"
 
 namespace sprintova::plot {
 
@@ -16,19 +16,20 @@ constexpr const char* kFonts = "DejaVu Sans, Verdana, sans-serif";
 
 // A coordinate to a hundredth of a pixel, without trailing zeros.
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", std::abs(value) < 0.005 ? 0.0 : value);
-  std::string out = text;
+  std::string out = FixedText(std::abs(value) < 0.005 ? 0.0 : value, 2);
   while (out.back() == '0') out.pop_back();
   if (out.back() == '.') out.pop_back();
   return out;
 }
 
 std::string Rgb(Colour c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(std::lround(c.red * 255)),
-                static_cast<unsigned>(std::lround(c.green * 255)),
-                static_cast<unsigned>(std::lround(c.blue * 255)));
+  constexpr const char* kHexDigits = "0123456789abcdef";
+  std::string text = "#";
+  for (const double part : {c.red, c.green, c.blue}) {
+    const auto byte = static_cast<unsigned>(std::lround(part * 255));
+    text += kHexDigits[byte >> 4 & 0xF];
+    text += kHexDigits[byte & 0xF];
+  }
   return text;
 }
 

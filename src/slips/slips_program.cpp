@@ -91,6 +91,9 @@ struct RowWork {
               PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
           !drawn.ok())
         answer.pictureFailure = drawn.failure();
+    if (io.rowPicture && HasFigures(answer.result))
+      io.rowPicture(rowNumber,
+                    PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
     answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
     return answer;
   }
@@ -296,6 +299,7 @@ int RunSlips(const Options& options, const plot::Painter& painter, bool standard
           .now = [] { return ProgressClock::now(); },
           .painter = &painter,
           .summaryPicture = {},
+          .rowPicture = {},
           .answeredElsewhere = {},
           .rowWritten = {},
       });

@@ -41,6 +41,9 @@ struct ProgramIo {
   // Where no files are written (a web page): takes the picture of the log's
   // errors, when there is one, once every row is answered.
   std::function<void(const plot::SummaryPicture&)> summaryPicture;
+  // Where no files are written (a web page): takes the picture of each row
+  // that has one, on the worker that answered the row, as it is drawn.
+  std::function<void(std::size_t rowNumber, const plot::RunPicture& picture)> rowPicture;
   // Where rows are answered elsewhere and only joined here, as a web page
   // answers a log in several workers: called on a worker before row
   // `index` (from 0) is worked on, it either gives the row's result and its

@@ -74,6 +74,7 @@ SlipsRun RunSlipsOn(std::string_view log, const slips::Options& options, const S
           .now = [&] { return clock += world.tick; },
           .painter = world.painter,
           .summaryPicture = {},
+          .rowPicture = {},
           .answeredElsewhere = {},
           .rowWritten = {},
       });

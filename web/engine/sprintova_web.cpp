@@ -2,16 +2,14 @@
 // answer, the messages and the pictures go back as text, and nothing is
 // written anywhere but in the module's own memory. One run of the page is
 // a log of one row, so that its figures are those of sprintova-slips
-// digit for digit; its picture is drawn into the module's in-memory file
-// system by the program's own picture files, with the SVG painter.
+// digit for digit; its picture is drawn by the SVG painter as the
+// program's --plot draws it, into memory.
 
 #include <emscripten/emscripten.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,18 +72,6 @@ class TextAnswer final : public slips::AnswerOutput {
 enum Part { kAnswer, kMessages, kRunPicture, kSummaryPicture, kRows, kTallies, kParts };
 std::array<std::string, kParts> parts;
 
-constexpr const char* kPictureFolder = "/pictures";
-
-std::string FileText(const std::string& path) {
-  std::string text;
-  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
-    std::fclose(file);
-  }
-  return text;
-}
-
 // What the account and the picture of the log's errors take of a row, as
 // one part of a log hands its rows to the run that joins the parts: the
 // row's status, pair (its number in LogPairs() from 1, 0 for none), whether
@@ -133,8 +119,10 @@ struct Sharing {
   std::function<void(std::size_t, const slips::RowResult&, std::string_view)> rowWritten;
 };
 
+// `runPicture`: the picture of the first row with one is drawn, as
+// sprintova-slips --plot draws row-1.svg of a log of one row.
 int RunLog(std::string_view log, const slips::Options& options, bool summaryPicture,
-           const Sharing& sharing = {}) {
+           bool runPicture, const Sharing& sharing = {}) {
   // The messages are the program's, word for word, its name included.
   process::NameProgram("sprintova-slips");
   for (std::string& part : parts) part.clear();
@@ -169,6 +157,16 @@ int RunLog(std::string_view log, const slips::Options& options, bool summaryPict
                                process::MessageLine(process::FailureText(painted.failure()));
                          }
                        },
+                   .rowPicture =
+                       [&](std::size_t, const plot::RunPicture& picture) {
+                         if (!runPicture || !parts[kRunPicture].empty()) return;
+                         const process::Result<void> painted = painter.PaintRun(
+                             picture, plot::PictureFormat::Svg, [](std::string_view svg) {
+                               parts[kRunPicture] += svg;
+                               return true;
+                             });
+                         if (!painted.ok()) parts[kRunPicture].clear();  // as for the summary
+                       },
                    .answeredElsewhere = sharing.answeredElsewhere,
                    .rowWritten =
                        [&](std::size_t index, const slips::RowResult& row, std::string_view text) {
@@ -176,11 +174,6 @@ int RunLog(std::string_view log, const slips::Options& options, bool summaryPict
                          sprintova_rows_answered(static_cast<double>(index + 1));
                        },
                });
-  if (!options.plotFolder.empty()) {
-    parts[kRunPicture] = FileText(options.plotFolder + "/row-1.svg");
-    std::error_code ignored;
-    std::filesystem::remove_all(options.plotFolder, ignored);
-  }
   return status;
 }
 
@@ -234,8 +227,7 @@ EMSCRIPTEN_KEEPALIVE int sprintova_estimate(const char* pair, const char* first,
   options.input = "the run";
   options.pair = chosen;
   options.checks = ChecksOf(checks);
-  options.plotFolder = kPictureFolder;
-  return RunLog(log, options, false);
+  return RunLog(log, options, false, true);
 }
 
 // A whole log of `length` bytes at `text`, named `name` in messages, its
@@ -247,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE int sprintova_estimate_log(const char* text, int length, co
                                                 int delimiter) {
   const std::optional<slips::Options> options = LogOptions(name, format, pair, checks, delimiter);
   if (!options) return -1;
-  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, true);
+  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, true, false);
 }
 
 // One part of a log, as sprintova_estimate_log takes it: only rows `first`
@@ -275,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE int sprintova_estimate_log_rows(const char* text, int lengt
             parts[kTallies].append(reinterpret_cast<const char*>(&tally), sizeof tally);
           },
   };
-  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, false,
+  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, false, false,
                 sharing);
 }
 
@@ -309,7 +301,7 @@ EMSCRIPTEN_KEEPALIVE int sprintova_join_log_rows(const char* text, int length, c
           },
       .rowWritten = {},
   };
-  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, true,
+  return RunLog(std::string_view(text, static_cast<std::size_t>(length)), *options, true, false,
                 sharing);
 }
 
