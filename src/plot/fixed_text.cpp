@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace sprintova::plot {
 
@@ -13,20 +14,22 @@ namespace {
 // integers take.
 constexpr std::array<std::uint64_t, 4> kPowersOfTen{1, 10, 100, 1000};
 
-std::string Printed(double value, int decimals) {
+void AppendPrinted(std::string& out, double value, int decimals) {
   char text[400];  // the longest double with 3 decimals has 309 digits before them
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return text;
+  const int size = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  out.append(text, static_cast<std::size_t>(size));
 }
 
 }  // namespace
 
-std::string FixedText(double value, int decimals) {
+void AppendFixed(std::string& out, double value, int decimals) {
   const double magnitude = std::fabs(value);
   constexpr double kIntegral = 0x1p52;  // from here on every double is an integer
   if (!std::isfinite(value) || decimals < 0 ||
-      decimals >= static_cast<int>(kPowersOfTen.size()) || magnitude >= kIntegral)
-    return Printed(value, decimals);
+      decimals >= static_cast<int>(kPowersOfTen.size()) || magnitude >= kIntegral) {
+    AppendPrinted(out, value, decimals);
+    return;
+  }
   // magnitude = significand / 2^shift exactly, with a significand below
   // 2^53 and a shift of at least 1.
   int exponent = 0;
@@ -41,14 +44,25 @@ std::string FixedText(double value, int decimals) {
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }  // else below 2^63 / 2^64: less than half a unit
-  const std::uint64_t power = kPowersOfTen[decimals];
-  std::string text = std::signbit(value) ? "-" : "";
-  text += std::to_string(units / power);
-  if (decimals > 0) {
-    text += '.';
-    const std::string digits = std::to_string(units % power + power);  // "1" and the decimals
-    text.append(digits, 1, std::string::npos);
+  // The digits from the last, the point among them, and the sign.
+  char text[32];
+  char* first = std::end(text);
+  for (int place = 0; place < decimals; ++place) {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
   }
+  if (decimals > 0) *--first = '.';
+  do {
+    *--first = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (std::signbit(value)) *--first = '-';
+  out.append(first, static_cast<std::size_t>(std::end(text) - first));
+}
+
+std::string FixedText(double value, int decimals) {
+  std::string text;
+  AppendFixed(text, value, decimals);
   return text;
 }
 

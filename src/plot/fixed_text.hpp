@@ -11,4 +11,7 @@ namespace sprintova::plot {
 
 std::string FixedText(double value, int decimals);
 
+// The same text appended to `out`.
+void AppendFixed(std::string& out, double value, int decimals);
+
 }  // namespace sprintova::plot
