@@ -260,6 +260,28 @@ class PageTest(unittest.TestCase):
         name = self.driver.find_element(By.ID, "log-download").get_attribute("download")
         self.assertEqual(name, "real-slips-more-answer.csv")
 
+    def test_a_long_log_shows_its_progress_and_can_be_cancelled(self):
+        self.open()
+        d = self.driver
+        season = self.write("long-season.csv", slips_world.passes(20000))
+        Select(d.find_element(By.ID, "log-format")).select_by_value("csv")
+        d.find_element(By.ID, "log-file").send_keys(season)
+        d.find_element(By.ID, "log-run").click()
+        # The bar moves while the workers answer their parts.
+        WebDriverWait(d, 60).until(
+            lambda d: d.execute_script("return document.getElementById('log-bar').value > 0"))
+        self.assertTrue(self.js("return document.getElementById('log-run').disabled"))
+        d.find_element(By.ID, "log-cancel").click()
+        WebDriverWait(d, 10).until(lambda d: self.message("log") != "")
+        self.assertEqual(self.message("log"), "Cancelled: nothing was answered.")
+        self.assertTrue(self.js("return document.getElementById('log-progress').hidden"))
+        # New workers take the next log, and answer it whole.
+        mixed = self.write("after-cancel.csv", MIXED_LOG)
+        self.js("document.getElementById('log-message').textContent = ''")
+        self.answer_log(mixed, format="csv", pair="auto", checks="dialogue", delimiter=",")
+        self.assertEqual(self.message("log"), "")
+        self.assertEqual(self.download(), program(["-"], MIXED_LOG.encode())[1])
+
     def test_a_bad_file_gets_its_message_beside_it(self):
         self.open()
         binary = bytes(range(256)) * 64
