@@ -178,6 +178,20 @@ test('a log answered in parts and joined is the log answered whole, byte for byt
   assert.deepEqual((await inParts(bad, {}, bounds(2, 2))).account, (await estimateLog(bad)).account);
 });
 
+test("the join writes the parts' rows as they were handed to it", async () => {
+  const log = `60ft,ET\n${'1.5,10\n'.repeat(4)}`;
+  const parts = [await estimateLogRows(log, 0, 2), await estimateLogRows(log, 2, null)];
+  // The first part's rows marked, byte for byte as long: the join writes
+  // them, and answers none of them again.
+  const marked = new TextDecoder().decode(parts[0].rows).replaceAll('estimated', 'ESTIMATED');
+  parts[0].rows = new TextEncoder().encode(marked);
+  const joinedLog = await joinLogRows(log, parts);
+  const whole = await estimateLog(log);
+  assert.equal(joinedLog.answer.split('ESTIMATED').length - 1, 2);
+  assert.equal(joinedLog.answer.replaceAll('ESTIMATED', 'estimated'), whole.answer);
+  assert.deepEqual(joinedLog.account, whole.account);
+});
+
 test("a part's progress counts its own rows", async () => {
   const told = [];
   const log = `60ft,ET\n${'1.5,10\n'.repeat(30)}`;

@@ -297,8 +297,11 @@
 
   // The workers a log's rows are spread over: one a processor, as
   // sprintova-slips takes them, up to a few, since each holds the log and
-  // an engine of its own.
+  // an engine of its own; and for a long log no more than keep within
+  // some memory, each worker holding about four times the log (its copy,
+  // the engine's, the cells' index and its part of the answer).
   const kMostWorkers = 8;
+  const kSpreadBytes = 512 * 1024 * 1024;
   let workers = [];
 
   function stopWorkers() {
@@ -306,11 +309,12 @@
     workers = [];
   }
 
-  // The workers for a log of `rows` rows, started once and kept; none where
-  // the page may start none (opened from a folder).
-  function workersFor(rows) {
+  // The workers for a log of `rows` rows in `size` bytes, started once and
+  // kept; none where the page may start none (opened from a folder).
+  function workersFor(rows, size) {
     if (location.protocol === 'file:' || typeof Worker !== 'function') return [];
-    const wanted = Math.max(1, Math.min(kMostWorkers, navigator.hardwareConcurrency || 1, rows));
+    const wanted = Math.max(1, Math.min(kMostWorkers, navigator.hardwareConcurrency || 1, rows,
+      Math.floor(kSpreadBytes / Math.max(1, 4 * size))));
     try {
       while (workers.length < wanted) workers.push(new Worker('log-worker.js'));
     } catch (error) {
@@ -326,7 +330,7 @@
   // starts none, and the log is answered here.
   function answer(bytes, options, rowsExpected) {
     return new Promise((resolve, reject) => {
-      const team = workersFor(rowsExpected);
+      const team = workersFor(rowsExpected, bytes.length);
       if (!team.length) {
         setTimeout(() => S.estimateLog(bytes, { ...options, bytes: true }).then(resolve, reject), 30);
         return;
