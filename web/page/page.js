@@ -360,6 +360,9 @@
           } else if (data.result) {
             resolve(data.result);
           } else {
+            // The other workers are stopped too, so that no part of this
+            // log reaches the next one's answer.
+            stopWorkers();
             reject(new Error(data.failure));
           }
         };
