@@ -547,6 +547,63 @@ class Limits(unittest.TestCase):
                     self.assertEqual(len(answer["input"]), columns)
                     self.assertEqual(answer["status"], "estimated")
 
+    @unittest.skipIf(slips_world.sanitized(PROGRAM),
+                     "the sanitizers need more address space than the limit")
+    def test_a_wide_log_is_answered_within_twice_its_text_or_refused_whole(self):
+        # What the program itself takes of the address space (its libraries
+        # mapped, a small log answered) is found first, so that the limits
+        # hold on any machine. A wide log must then be answered within that,
+        # twice its text and a few MB, as it is without a limit: on one
+        # thread, or where the limit has room for their stacks and heaps, on
+        # workers; and in less than its text it fails whole.
+        columns = 100_000
+        # Names given twice each, a seventh of them not ASCII: the JSON keys
+        # of the repeats are made. Rows of a few hundred kB, and one of
+        # 4.5 MB, whose text is too long to be held whole.
+        names = ["60ft", "1320ft"] + [("c%d" if i % 7 else "\u00e9%d") % (i % 50_000)
+                                      for i in range(columns - 2)]
+        records = [names] + [["1.5", "10.%d" % r] + ["x" * (44 if r == 5 else 1)] * (columns - 2)
+                             for r in range(10)]
+        log = ("\n".join(",".join(cells) for cells in records) + "\n").encode()
+
+        def limited(limit, args, stdin=log):
+            return run(args, stdin,
+                       preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+
+        # The least address space, to a MiB, in which a log of one row is
+        # answered.
+        small = slips_world.passes(1).encode()
+        low, high = 1, 512
+        while high - low > 1:
+            middle = (low + high) // 2
+            if limited(middle << 20, ["-q", "--format", "json"], small)[0] == 0:
+                high = middle
+            else:
+                low = middle
+        bound = (high << 20) + 2 * len(log) + (4 << 20)
+        # Room for two workers beside that: each one's stack and the heap the
+        # C library keeps for its thread, and the room the program leaves
+        # for its own thread to go on.
+        workers = bound + 2 * ((8 << 20) + (64 << 20)) + (32 << 20)
+        cases = (("csv", "1", bound), ("csv", "4", workers), ("json", "1", bound),
+                 ("json", "4", bound), ("table", "1", bound))
+        answers = {form: run(["-q", "-j", "1", "--format", form], log)[1]
+                   for form in ("csv", "json", "table")}
+        for form, jobs, limit in cases:
+            with self.subTest(form=form, jobs=jobs, limit=limit >> 20):
+                status, out, err = limited(limit, ["-q", "-j", jobs, "--format", form])
+                self.assertEqual((status, err), (0, ""))
+                self.assertTrue(out == answers[form], "not the answer given without a limit")
+        for form in ("csv", "json"):
+            with self.subTest(form=form, limit="less than the log"), \
+                    tempfile.TemporaryDirectory() as folder:
+                target = os.path.join(folder, "answer")
+                status, out, err = limited((high << 20) + len(log) // 2,
+                                           ["-q", "--format", form, "-o", target])
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err, "sprintova-slips: out of memory\n")
+                self.assertEqual(os.listdir(folder), [])
+
     @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
     def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):
         # (soft, hard) in KiB, and whether the run goes on: with pictures,
