@@ -318,6 +318,18 @@ class Terminal(unittest.TestCase):
         self.assertEqual(line, '  1              bad input column "60ft": "\u516d\u5341...')
         self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
 
+    def test_no_cell_reaches_the_terminal_with_a_control_or_bidi_character_intact(self):
+        # A name column's cell and a note's, holding C0 and C1 controls (as
+        # UTF-8 and as raw bytes), an escape and the bidirectional controls:
+        # the table shows each as a visible escape.
+        bad = b"T\x1b]2;H\x07\xc2\x9b\x9b\xe2\x80\xae\xe2\x81\xa6"
+        log = b"track,60ft,ET\n" + bad + b",1.5,10.0\n" + bad + b",1.5" + bad + b",10.0\n"
+        status, shown, _, _ = on_terminal([], log, columns=200, errors_on_terminal=False)
+        self.assertEqual(status, 1)  # the second row's 60 ft cell is no number
+        self.assertIn("T\\x1b]2;H\\x07\\u009b\\x9b\\u202e\\u2066", shown)
+        self.assertFalse([c for c in shown if c != "\n" and (
+            ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f or c in BIDI_CONTROLS)], shown)
+
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
         # Standard output on it, or -o naming it: by its own name, as
         # /dev/stderr, or as /dev/tty, the controlling terminal.
