@@ -23,7 +23,7 @@ void BM_RepeatedNames(benchmark::State& state) {
   const slips::LogLayout layout = *slips::MatchHeader(header);
   for (auto _ : state) {
     const slips::JsonKeys keys = slips::JsonInputKeys(layout);
-    benchmark::DoNotOptimize(keys.renamed.data());
+    benchmark::DoNotOptimize(keys.numbers.data());
   }
   state.SetComplexityN(static_cast<benchmark::IterationCount>(n));
 }

@@ -66,8 +66,25 @@ struct RowWorker {
 struct RowAnswer {
   RowResult result;
   std::string text;
+  // The text of a row too long to be held whole is made as it is written,
+  // piece by piece: a row of millions of columns takes more than the log's
+  // text of it, above all in JSON, where each cell has its key.
+  bool madeWhenWritten = false;
   std::optional<process::Failure> pictureFailure;
 };
+
+// The bytes of row `index`'s record in the log.
+std::size_t RecordBytes(const LogText& log, std::size_t index) {
+  const RecordSpan span = log.index.records[index];
+  return span.end - span.begin;
+}
+
+// About what a row's text holds, on average over the log.
+std::size_t MeanRowBytes(const LogText& log, const LogPlan& plan) {
+  if (log.rows() == 0) return 0;
+  const std::size_t records = log.index.records.back().end - log.index.records.front().begin;
+  return plan.answer->RowBytes(records / log.rows());
+}
 
 // The work on one row, done on whichever worker takes it: the row's cells
 // read from the log's text, the row estimated, its picture drawn when
@@ -94,7 +111,16 @@ struct RowWork {
     if (io.rowPicture && HasFigures(answer.result))
       io.rowPicture(rowNumber,
                     PictureOfRow(plan.layout, worker.cells, rowNumber, answer.result, worker.run));
-    answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
+    // A caller that takes each row's text as it is written (io.rowWritten)
+    // gets it whole, however long.
+    if (!io.rowWritten && plan.answer->RowBytes(RecordBytes(log, index)) > kBytesAheadPerWorker) {
+      // Its cells are read again where it is written: the worker's are let
+      // go meanwhile, 4 bytes a column.
+      answer.madeWhenWritten = true;
+      worker.cells = RecordCells();
+    } else {
+      answer.text = plan.answer->Row(rowNumber, worker.cells, answer.result);
+    }
     return answer;
   }
 };
@@ -156,6 +182,19 @@ Result<std::optional<PictureFiles>> PicturesAskedFor(const Options& options, con
   return std::optional<PictureFiles>(PictureFiles{options.plotFolder, options.plotFormat, io.painter});
 }
 
+// Writes the text that `make` makes, handing it to the output piece by
+// piece, until the output fails: `written` says how the writing went so
+// far, and how it went once this is written.
+void WriteInPieces(AnswerOutput& output, Result<void>& written,
+                   const std::function<std::string(const Spill&)>& make) {
+  const Spill spill = [&](std::string& text) {
+    if (written.ok()) written = output.Write(text);
+    text.clear();
+  };
+  const std::string rest = make(spill);
+  if (written.ok()) written = output.Write(rest);
+}
+
 // A failure of the answer's output, named as messages name the output.
 Failure OfOutput(Failure failure, const std::string& outputName) {
   failure.path = outputName;
@@ -175,10 +214,18 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
   const bool meterShown =
       io.standardErrorIsTerminal && !io.answerOnStandardErrorsTerminal && !options.quiet;
   ProgressMeter meter(log.rows(), meterShown, io.standardError, io.now(), io.meterTerminal);
+  RecordCells cells;  // a row's, whose text is made as it is written
   // Each row written as soon as it and all before it are answered.
   const auto write = [&](std::size_t index, RowAnswer& answer) {
     if (answer.pictureFailure) throw PictureFailed(*answer.pictureFailure);
-    if (written.ok()) written = output.Write(answer.text);
+    if (written.ok() && answer.madeWhenWritten) {
+      log.Cells(index, cells);
+      WriteInPieces(output, written, [&](const Spill& spill) {
+        return plan.answer->Row(index + 1, cells, answer.result, spill);
+      });
+    } else if (written.ok()) {
+      written = output.Write(answer.text);
+    }
     if (!written.ok()) throw OutputFailed(OfOutput(written.failure(), outputName));
     AddToSummary(summary, answer.result);
     if (pictures || io.summaryPicture) AddToLogErrors(logErrors, index + 1, answer.result);
@@ -187,7 +234,8 @@ Result<void> AnswerRows(const Options& options, const ProgramIo& io, const LogTe
   };
   try {
     const unsigned jobs = pictures ? PictureWorkersThatFit(options.jobs) : options.jobs;
-    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures, io}, write);
+    RunInOrder<RowWorker>(log.rows(), jobs, RowWork{log, plan, pictures, io}, write,
+                          MeanRowBytes(log, plan));
   } catch (const OutputFailed& failure) {
     meter.Finish();
     return failure.failure;
@@ -232,10 +280,11 @@ int Run(const Options& options, const ProgramIo& io, const Messages& messages) {
   if (!opened.ok()) return told(OfOutput(opened.failure(), outputName));
   AnswerOutput& output = **opened;
   Summary summary;
+  Result<void> prologue;
+  WriteInPieces(output, prologue, [&](const Spill& spill) { return plan.answer->Prologue(spill); });
   // On a failure of a picture, the output is never put in place.
-  if (const Result<void> answered =
-          AnswerRows(options, io, *log, plan, *pictures, output,
-                     output.Write(plan.answer->Prologue()), outputName, summary, inputName);
+  if (const Result<void> answered = AnswerRows(options, io, *log, plan, *pictures, output, prologue,
+                                               outputName, summary, inputName);
       !answered.ok())
     return told(answered.failure());
   if (const Result<void> written = output.Write(plan.answer->Epilogue(log->rows())); !written.ok())

@@ -318,6 +318,18 @@ class Terminal(unittest.TestCase):
         self.assertEqual(line, '  1              bad input column "60ft": "\u516d\u5341...')
         self.assertEqual(sum(2 if unicodedata.east_asian_width(c) == "W" else 1 for c in line), 50)
 
+    def test_no_cell_reaches_the_terminal_with_a_control_or_bidi_character_intact(self):
+        # A name column's cell and a note's, holding C0 and C1 controls (as
+        # UTF-8 and as raw bytes), an escape and the bidirectional controls:
+        # the table shows each as a visible escape.
+        bad = b"T\x1b]2;H\x07\xc2\x9b\x9b\xe2\x80\xae\xe2\x81\xa6"
+        log = b"track,60ft,ET\n" + bad + b",1.5,10.0\n" + bad + b",1.5" + bad + b",10.0\n"
+        status, shown, _, _ = on_terminal([], log, columns=200, errors_on_terminal=False)
+        self.assertEqual(status, 1)  # the second row's 60 ft cell is no number
+        self.assertIn("T\\x1b]2;H\\x07\\u009b\\x9b\\u202e\\u2066", shown)
+        self.assertFalse([c for c in shown if c != "\n" and (
+            ord(c) < 0x20 or 0x7f <= ord(c) <= 0x9f or c in BIDI_CONTROLS)], shown)
+
     def test_no_meter_when_the_answer_is_on_the_same_terminal(self):
         # Standard output on it, or -o naming it: by its own name, as
         # /dev/stderr, or as /dev/tty, the controlling terminal.
@@ -546,6 +558,63 @@ class Limits(unittest.TestCase):
                     (answer,) = json.loads(out)
                     self.assertEqual(len(answer["input"]), columns)
                     self.assertEqual(answer["status"], "estimated")
+
+    @unittest.skipIf(slips_world.sanitized(PROGRAM),
+                     "the sanitizers need more address space than the limit")
+    def test_a_wide_log_is_answered_within_twice_its_text_or_refused_whole(self):
+        # What the program itself takes of the address space (its libraries
+        # mapped, a small log answered) is found first, so that the limits
+        # hold on any machine. A wide log must then be answered within that,
+        # twice its text and a few MB, as it is without a limit: on one
+        # thread, or where the limit has room for their stacks and heaps, on
+        # workers; and in less than its text it fails whole.
+        columns = 100_000
+        # Names given twice each, a seventh of them not ASCII: the JSON keys
+        # of the repeats are made. Rows of a few hundred kB, and one of
+        # 4.5 MB, whose text is too long to be held whole.
+        names = ["60ft", "1320ft"] + [("c%d" if i % 7 else "\u00e9%d") % (i % 50_000)
+                                      for i in range(columns - 2)]
+        records = [names] + [["1.5", "10.%d" % r] + ["x" * (44 if r == 5 else 1)] * (columns - 2)
+                             for r in range(10)]
+        log = ("\n".join(",".join(cells) for cells in records) + "\n").encode()
+
+        def limited(limit, args, stdin=log):
+            return run(args, stdin,
+                       preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+
+        # The least address space, to a MiB, in which a log of one row is
+        # answered.
+        small = slips_world.passes(1).encode()
+        low, high = 1, 512
+        while high - low > 1:
+            middle = (low + high) // 2
+            if limited(middle << 20, ["-q", "--format", "json"], small)[0] == 0:
+                high = middle
+            else:
+                low = middle
+        bound = (high << 20) + 2 * len(log) + (4 << 20)
+        # Room for two workers beside that: each one's stack and the heap the
+        # C library keeps for its thread, and the room the program leaves
+        # for its own thread to go on.
+        workers = bound + 2 * ((8 << 20) + (64 << 20)) + (32 << 20)
+        cases = (("csv", "1", bound), ("csv", "4", workers), ("json", "1", bound),
+                 ("json", "4", bound), ("table", "1", bound))
+        answers = {form: run(["-q", "-j", "1", "--format", form], log)[1]
+                   for form in ("csv", "json", "table")}
+        for form, jobs, limit in cases:
+            with self.subTest(form=form, jobs=jobs, limit=limit >> 20):
+                status, out, err = limited(limit, ["-q", "-j", jobs, "--format", form])
+                self.assertEqual((status, err), (0, ""))
+                self.assertTrue(out == answers[form], "not the answer given without a limit")
+        for form in ("csv", "json"):
+            with self.subTest(form=form, limit="less than the log"), \
+                    tempfile.TemporaryDirectory() as folder:
+                target = os.path.join(folder, "answer")
+                status, out, err = limited((high << 20) + len(log) // 2,
+                                           ["-q", "--format", form, "-o", target])
+                self.assertEqual((status, out), (2, b""))
+                self.assertEqual(err, "sprintova-slips: out of memory\n")
+                self.assertEqual(os.listdir(folder), [])
 
     @unittest.skipIf(slips_world.sanitized(PROGRAM), "the sanitizers need stacks of their own")
     def test_a_stack_too_small_is_refused_and_a_small_soft_limit_raised(self):

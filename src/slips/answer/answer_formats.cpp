@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -27,6 +26,11 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
   if (field.find_first_of(std::string_view(special, std::size(special))) != std::string_view::npos)
     return true;
   return IsBlank(field.front()) || IsBlank(field.back());
+}
+
+// Where a long text may be cut: between two fields.
+void SpillIfLong(std::string& out, const Spill& spill) {
+  if (out.size() >= kTextPiece && spill) spill(out);
 }
 
 void AppendSeparated(std::string& out, std::string_view field, char delimiter) {
@@ -66,16 +70,20 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter) {
 }
 
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::string>& addedNames, char delimiter) {
-  // Room for it all at once: a header of millions of columns would
-  // otherwise stand in memory twice while its text grows.
-  std::size_t bytes = out.size() + layout.header.size();
-  for (std::string_view cell : layout.header) bytes += cell.size();
-  for (const std::string& name : addedNames) bytes += 1 + name.size();
-  out.reserve(bytes);
+                     const std::vector<std::string>& addedNames, char delimiter,
+                     const Spill& spill) {
+  // Made whole, room for it all at once: a header of millions of columns
+  // would otherwise stand in memory twice while its text grows.
+  if (!spill) {
+    std::size_t bytes = out.size() + layout.header.size();
+    for (std::string_view cell : layout.header) bytes += cell.size();
+    for (const std::string& name : addedNames) bytes += 1 + name.size();
+    out.reserve(bytes);
+  }
   for (std::size_t i = 0; i < layout.header.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, layout.header[i], delimiter);
+    SpillIfLong(out, spill);
   }
   // A log always has a header cell, so every added name follows a delimiter.
   for (const std::string& name : addedNames) AppendSeparated(out, name, delimiter);
@@ -83,10 +91,12 @@ void AppendCsvHeader(std::string& out, const LogLayout& layout,
 }
 
 void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
-                  const std::vector<std::size_t>& errorColumns, char delimiter, bool decimalComma) {
+                  const std::vector<std::size_t>& errorColumns, char delimiter, bool decimalComma,
+                  const Spill& spill) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += delimiter;
     AppendCsvField(out, cells[i], delimiter);
+    SpillIfLong(out, spill);
   }
   AppendSeparated(out, row.pair != nullptr ? PairName(*row.pair) : "", delimiter);
   AppendSeparated(out, StatusText(row.status), delimiter);
@@ -147,14 +157,12 @@ std::optional<std::size_t> RecognisedAt(const LogLayout& layout, std::size_t col
 }
 
 void AppendInput(std::string& out, const LogLayout& layout, const JsonKeys& inputKeys,
-                 const RecordCells& cells, const RowResult& row) {
+                 const RecordCells& cells, const RowResult& row, const Spill& spill) {
   ObjectWriter input(out);
-  auto renamed = inputKeys.renamed.begin();
+  std::string made;  // a repeat's key, made anew for each
   for (std::size_t column = 0; column < cells.size(); ++column) {
-    while (renamed != inputKeys.renamed.end() && renamed->first < column) ++renamed;
-    const std::string_view key = renamed != inputKeys.renamed.end() && renamed->first == column
-                                     ? std::string_view(renamed->second)
-                                     : layout.header[column];
+    SpillIfLong(out, spill);
+    const std::string_view key = inputKeys.Key(layout.header, column, made);
     const std::optional<std::size_t> recognised = RecognisedAt(layout, column);
     if (!recognised) {
       input.String(key, cells[column]);
@@ -204,49 +212,96 @@ void AppendJsonString(std::string& out, std::string_view text) {
              .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+
+// The entry for `column` of a list held by column, in order, if it has one.
+template <class Entry>
+const Entry* EntryOf(const std::vector<Entry>& entries, std::size_t column) {
+  const auto at = std::lower_bound(entries.begin(), entries.end(), column,
+                                   [](const Entry& e, std::size_t c) { return e.first < c; });
+  return at != entries.end() && at->first == column ? &*at : nullptr;
+}
+
+// A header cell as a JSON reader reads it.
+std::string_view ReadAs(const JsonKeys& keys, const RecordCells& header, std::size_t column) {
+  const auto* anew = EntryOf(keys.readAnew, column);
+  return anew != nullptr ? std::string_view(anew->second) : header[column];
+}
+
+void MakeNumbered(std::string& made, std::string_view name, std::size_t number) {
+  made.assign(name);
+  made += '#';
+  made += std::to_string(number);
+}
+
+}  // namespace
+
+std::string_view JsonKeys::Key(const RecordCells& header, std::size_t column,
+                               std::string& made) const {
+  if (!repeated[column]) return header[column];
+  const auto* number = EntryOf(numbers, column);
+  MakeNumbered(made, ReadAs(*this, header, column),
+               number != nullptr ? number->second : column + 1);
+  return made;
+}
+
 JsonKeys JsonInputKeys(const LogLayout& layout) {
   const RecordCells& header = layout.header;
+  JsonKeys keys;
   // The names as they will read: a name of ASCII alone reads as itself, and
   // so does any name that is UTF-8; the few others are held as they read.
-  std::vector<std::pair<std::size_t, std::string>> readAnew;
   for (std::size_t column = 0; column < header.size(); ++column) {
     const std::string_view name = header[column];
     if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) continue;
     if (std::string read = AsJsonReadsIt(name); read != name)
-      readAnew.emplace_back(column, std::move(read));
+      keys.readAnew.emplace_back(static_cast<std::uint32_t>(column), std::move(read));
   }
-  const auto read = [&](std::uint32_t column) -> std::string_view {
-    const auto anew = std::lower_bound(
-        readAnew.begin(), readAnew.end(), column,
-        [](const auto& held, std::size_t c) { return held.first < c; });
-    return anew != readAnew.end() && anew->first == column ? std::string_view(anew->second)
-                                                           : header[column];
-  };
+  const auto read = [&](std::uint32_t column) { return ReadAs(keys, header, column); };
   // The columns in the order of their keys, the first of equal keys first:
   // each key's first column keeps it, the others are repeats. Sorted, not
   // hashed, so that a header of millions of names costs 4 bytes a name
-  // here, while the keys are found; the names taken are looked up in the
-  // same order.
+  // here, while the keys are found; the names a repeat could take are
+  // looked up in the same order.
+  // (A sort that keeps equal keys in their order would take a buffer as
+  // large again: the column breaks the tie instead.)
   std::vector<std::uint32_t> order(header.size());
   std::iota(order.begin(), order.end(), std::uint32_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return read(a) < read(b); });
-  std::vector<bool> repeated(header.size(), false);
-  for (std::size_t i = 1; i < order.size(); ++i)
-    if (read(order[i]) == read(order[i - 1])) repeated[order[i]] = true;
-  TakenNames taken([&](std::string_view name) {
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::string_view keyA = read(a), keyB = read(b);
+    return keyA != keyB ? keyA < keyB : a < b;
+  });
+  const auto isName = [&](std::string_view name) {
     return std::binary_search(order.begin(), order.end(), name, [&](const auto& a, const auto& b) {
       if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>)
         return a < read(b);
       else
         return read(a) < b;
     });
-  });
-  JsonKeys keys;
-  for (std::size_t column = 0; column < header.size(); ++column)
-    if (repeated[column])
-      keys.renamed.emplace_back(column, UntakenName(taken, read(static_cast<std::uint32_t>(column)),
-                                                    "#", column + 1));
+  };
+  // A repeat takes its name, '#' and the first number from its own column
+  // number up that no column's name holds, and that is past the number the
+  // repeat of that name before it took. Names numbered from different
+  // names never meet: what follows the last '#' is the number alone.
+  keys.repeated.assign(header.size(), false);
+  std::string made;
+  for (std::size_t first = 0; first < order.size();) {
+    const std::string_view name = read(order[first]);
+    std::size_t end = first + 1, taken = 0;  // taken: the number the last repeat took
+    for (; end < order.size() && read(order[end]) == name; ++end) {
+      const std::uint32_t column = order[end];
+      std::size_t number = std::max<std::size_t>(column + 1, taken + 1);
+      for (;; ++number) {
+        MakeNumbered(made, name, number);
+        if (!isName(made)) break;
+      }
+      keys.repeated[column] = true;
+      if (number != column + 1)
+        keys.numbers.emplace_back(column, static_cast<std::uint32_t>(number));
+      taken = number;
+    }
+    first = end;
+  }
+  std::sort(keys.numbers.begin(), keys.numbers.end());
   return keys;
 }
 
@@ -254,7 +309,7 @@ std::string_view JsonPrologue() { return "[\n"; }
 
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
                    const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
-                   Units units) {
+                   Units units, const Spill& spill) {
   if (rowNumber > 1) out += ",\n";
   ObjectWriter object(out);
   object.Member("row") += std::to_string(rowNumber);
@@ -264,7 +319,7 @@ void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& lay
     object.Member("pair") += "null";
   object.String("status", StatusText(row.status));
   object.String("note", row.note);
-  AppendInput(object.Member("input"), layout, inputKeys, cells, row);
+  AppendInput(object.Member("input"), layout, inputKeys, cells, row, spill);
   AppendEstimates(object.Member("estimates"), row, units);
   if (row.fitMiss)
     object.Number("fit_miss", *row.fitMiss);
@@ -279,6 +334,10 @@ std::string_view JsonEpilogue(std::size_t rows) { return rows == 0 ? "]\n" : "\n
 
 namespace {
 
+// About what a row's own fields take beside its input cells: the pair, the
+// status, a note, some thirty figures and their names.
+constexpr std::size_t kAddedFieldsBytes = 2048;
+
 class CsvAnswer final : public AnswerFormat {
  public:
   CsvAnswer(const LogLayout& layout, const Options& options, bool decimalComma,
@@ -290,16 +349,20 @@ class CsvAnswer final : public AnswerFormat {
         errorColumns_(std::move(errorColumns)),
         addedNames_(AddedColumnNames(layout.header, errorColumns_, options.units)) {}
 
-  std::string Prologue() const override {
+  std::string Prologue(const Spill& spill) const override {
     std::string header;
-    AppendCsvHeader(header, layout_, addedNames_, delimiter_);
+    AppendCsvHeader(header, layout_, addedNames_, delimiter_, spill);
     return header;
+  }
+  // The record's own text, and the added fields.
+  std::size_t RowBytes(std::size_t recordBytes) const override {
+    return recordBytes + kAddedFieldsBytes;
   }
 
  private:
-  void AppendRow(std::string& out, std::size_t, const RecordCells& cells,
-                 const RowResult& row) const override {
-    AppendCsvRow(out, cells, row, errorColumns_, delimiter_, decimalComma_);
+  void AppendRow(std::string& out, std::size_t, const RecordCells& cells, const RowResult& row,
+                 const Spill& spill) const override {
+    AppendCsvRow(out, cells, row, errorColumns_, delimiter_, decimalComma_, spill);
   }
 
   const LogLayout& layout_;  // the plan's
@@ -312,19 +375,32 @@ class CsvAnswer final : public AnswerFormat {
 class JsonAnswer final : public AnswerFormat {
  public:
   JsonAnswer(const LogLayout& layout, Units units)
-      : AnswerFormat(units), layout_(layout), keys_(JsonInputKeys(layout)) {}
+      : AnswerFormat(units),
+        layout_(layout),
+        keys_(JsonInputKeys(layout)),
+        keyBytes_(layout.header.size() * kQuotesAndMarks) {
+    for (std::string_view name : layout.header) keyBytes_ += name.size();
+  }
 
-  std::string Prologue() const override { return std::string(JsonPrologue()); }
+  std::string Prologue(const Spill&) const override { return std::string(JsonPrologue()); }
+  // Every key and value quoted, with its colon and comma, and the added
+  // members; a repeat's number is not reckoned.
+  std::size_t RowBytes(std::size_t recordBytes) const override {
+    return keyBytes_ + recordBytes + layout_.header.size() * kQuotesAndMarks + kAddedFieldsBytes;
+  }
   std::string Epilogue(std::size_t rows) const override { return std::string(JsonEpilogue(rows)); }
 
  private:
+  static constexpr std::size_t kQuotesAndMarks = 3;  // "key": and "value",
+
   void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
-                 const RowResult& row) const override {
-    AppendJsonRow(out, rowNumber, layout_, keys_, cells, row, units());
+                 const RowResult& row, const Spill& spill) const override {
+    AppendJsonRow(out, rowNumber, layout_, keys_, cells, row, units(), spill);
   }
 
   const LogLayout& layout_;  // the plan's
   JsonKeys keys_;            // for the "input" objects
+  std::size_t keyBytes_;     // the header's names, quoted, with their colons
 };
 
 class TableAnswer final : public AnswerFormat {
@@ -334,15 +410,17 @@ class TableAnswer final : public AnswerFormat {
     table_.units = units;
   }
 
-  std::string Prologue() const override {
+  std::string Prologue(const Spill&) const override {
     std::string header;
     AppendTableHeader(header, table_);
     return header;
   }
+  // A line of the table, whatever the record.
+  std::size_t RowBytes(std::size_t) const override { return kAddedFieldsBytes; }
 
  private:
   void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
-                 const RowResult& row) const override {
+                 const RowResult& row, const Spill&) const override {
     AppendTableRow(out, table_, rowNumber, cells, row, decimalComma_);
   }
 
@@ -353,9 +431,9 @@ class TableAnswer final : public AnswerFormat {
 }  // namespace
 
 std::string AnswerFormat::Row(std::size_t rowNumber, const RecordCells& cells,
-                              const RowResult& answered) const {
+                              const RowResult& answered, const Spill& spill) const {
   std::string text;
-  AppendRow(text, rowNumber, cells, InUnits(answered, units_));
+  AppendRow(text, rowNumber, cells, InUnits(answered, units_), spill);
   return text;
 }
 

@@ -16,6 +16,8 @@
 // The table's text, kept to a terminal's width, is table_output.hpp's.
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +32,13 @@
 
 namespace sprintova::slips {
 
+// A text too long to be held whole goes out in pieces: where it may be cut,
+// the text made so far is handed to the Spill once it holds kTextPiece
+// bytes, and the Spill writes it and clears it. Without a Spill the text is
+// made whole.
+using Spill = std::function<void(std::string&)>;
+inline constexpr std::size_t kTextPiece = std::size_t{1} << 20;
+
 // The CSV form.
 
 // One field, quoted only when a reader could otherwise take it apart or trim
@@ -40,13 +49,14 @@ void AppendCsvField(std::string& out, std::string_view field, char delimiter = '
 // The log's own header cells, then the names of the added columns
 // (AddedColumnNames).
 void AppendCsvHeader(std::string& out, const LogLayout& layout,
-                     const std::vector<std::string>& addedNames, char delimiter = ',');
+                     const std::vector<std::string>& addedNames, char delimiter = ',',
+                     const Spill& spill = {});
 
 // An unreached figure is an empty field. With `decimalComma` numbers are
 // written with a comma for the point ("0,512"), as the log wrote its own.
 void AppendCsvRow(std::string& out, const RecordCells& cells, const RowResult& row,
                   const std::vector<std::size_t>& errorColumns, char delimiter = ',',
-                  bool decimalComma = false);
+                  bool decimalComma = false, const Spill& spill = {});
 
 // The JSON form.
 
@@ -61,11 +71,23 @@ void AppendJsonString(std::string& out, std::string_view text);
 // ("date#4"), or the first number after that which gives a name that no
 // column has and no earlier one was given.
 //
-// Only the names given anew are held: every other column's key is its
-// header cell, which reads as itself once written (AppendJsonString), so
-// that a header of millions of columns costs nothing more here.
+// Only what sets a key apart from its header cell is held: a bit a column
+// for the repeats, the number a repeat takes where that is not its own
+// column number (it is, unless another column's name is in its way), and
+// the few names that read otherwise (not UTF-8). Every other column's key
+// is its header cell, which reads as itself once written
+// (AppendJsonString), so that a header of millions of columns, repeated or
+// not, costs a bit a column here.
 struct JsonKeys {
-  std::vector<std::pair<std::size_t, std::string>> renamed;  // by column, in order
+  std::vector<bool> repeated;  // by column: an earlier column has its name
+  // By column, in order: the number of a repeat that is not column + 1.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> numbers;
+  // By column, in order: the names that a JSON reader reads otherwise.
+  std::vector<std::pair<std::uint32_t, std::string>> readAnew;
+
+  // Column `column`'s key as it reads: `header`'s cell, or where that is
+  // not the key, the key made in `made`.
+  std::string_view Key(const RecordCells& header, std::size_t column, std::string& made) const;
 };
 JsonKeys JsonInputKeys(const LogLayout& layout);
 
@@ -74,7 +96,7 @@ std::string_view JsonPrologue();
 // comma that separates it from the one before.
 void AppendJsonRow(std::string& out, std::size_t rowNumber, const LogLayout& layout,
                    const JsonKeys& inputKeys, const RecordCells& cells, const RowResult& row,
-                   Units units = Units::Imperial);
+                   Units units = Units::Imperial, const Spill& spill = {});
 std::string_view JsonEpilogue(std::size_t rows);
 
 // The formats as the run sees them.
@@ -86,11 +108,17 @@ class AnswerFormat {
   explicit AnswerFormat(Units units) : units_(units) {}
   virtual ~AnswerFormat() = default;
 
-  virtual std::string Prologue() const = 0;
+  // What comes before the first row; the rest of it where `spill` took
+  // pieces.
+  virtual std::string Prologue(const Spill& spill) const = 0;
   // The text of row `rowNumber` (from 1) with its input `cells` and answer,
-  // in the answer's units.
-  std::string Row(std::size_t rowNumber, const RecordCells& cells,
-                  const RowResult& answered) const;
+  // in the answer's units; the rest of it where `spill` took pieces.
+  std::string Row(std::size_t rowNumber, const RecordCells& cells, const RowResult& answered,
+                  const Spill& spill = {}) const;
+  // About how long the text of a row is whose record has `recordBytes` of
+  // the log's text, so that a row's text too long to be held whole is made
+  // where it is written, piece by piece.
+  virtual std::size_t RowBytes(std::size_t recordBytes) const = 0;
   // What follows the last of `rows`.
   virtual std::string Epilogue(std::size_t rows) const;
 
@@ -99,7 +127,7 @@ class AnswerFormat {
 
  private:
   virtual void AppendRow(std::string& out, std::size_t rowNumber, const RecordCells& cells,
-                         const RowResult& row) const = 0;
+                         const RowResult& row, const Spill& spill) const = 0;
 
   Units units_;
 };

@@ -92,16 +92,10 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout,
 
 TakenNames::TakenNames(std::vector<std::string_view> given) : given_(std::move(given)) {
   std::sort(given_.begin(), given_.end());
-  isGiven_ = [this](std::string_view name) {
-    return std::binary_search(given_.begin(), given_.end(), name);
-  };
 }
 
-TakenNames::TakenNames(std::function<bool(std::string_view)> isGiven)
-    : isGiven_(std::move(isGiven)) {}
-
 bool TakenNames::Contains(std::string_view name) const {
-  return isGiven_(name) || taken_.contains(name);
+  return std::binary_search(given_.begin(), given_.end(), name) || taken_.contains(name);
 }
 
 bool TakenNames::Take(std::string_view name) {

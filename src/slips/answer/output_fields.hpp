@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <span>
@@ -55,12 +54,11 @@ std::vector<std::size_t> ErrorColumns(const LogLayout& layout, const LogPair* fi
 // were made from, a run of numbers known to be taken, up to the last one
 // made, so that a header of n repeated names costs time in proportion to
 // n, not to its square. The names are views: those given at first, sorted,
-// of the caller's names, which must outlive this, or the caller's own
-// lookup of them (for a header of millions); and those taken since, few.
+// of the caller's names, which must outlive this; and those taken since,
+// few.
 class TakenNames {
  public:
   explicit TakenNames(std::vector<std::string_view> given = {});
-  explicit TakenNames(std::function<bool(std::string_view)> isGiven);
   TakenNames(const TakenNames&) = delete;  // the lookup may view the names held
   TakenNames& operator=(const TakenNames&) = delete;
   bool Contains(std::string_view name) const;
@@ -77,7 +75,6 @@ class TakenNames {
 
  private:
   std::vector<std::string_view> given_;  // sorted
-  std::function<bool(std::string_view)> isGiven_;
   std::unordered_set<std::string_view> taken_;
   std::deque<std::string> made_;  // never moved: `taken_` views them
 };

@@ -24,6 +24,7 @@ namespace {
 // worker with a long tail at the end.
 constexpr std::size_t kBatchItems = 8;
 constexpr std::size_t kBatchesAheadPerWorker = 4;
+constexpr std::size_t kMostItemsAheadPerWorker = kBatchItems * kBatchesAheadPerWorker;
 // How long a worker's share at a time should keep it busy, and the most
 // batches it takes at once.
 constexpr std::chrono::microseconds kBusyFor{500};
@@ -32,12 +33,16 @@ constexpr std::size_t kMostBatchesAtOnce = 64;
 using WorkOn = std::function<void(std::size_t, std::size_t, std::size_t)>;
 using HandOn = std::function<void(std::size_t, std::size_t)>;
 
-std::size_t BatchCount(std::size_t count) { return (count + kBatchItems - 1) / kBatchItems; }
+std::size_t BatchCount(std::size_t count, std::size_t batch) { return (count + batch - 1) / batch; }
 
 class Batches {
  public:
-  Batches(std::size_t count, std::size_t ahead, const WorkOn& work)
-      : count_(count), ahead_(ahead), work_(work), done_(BatchCount(count)) {}
+  Batches(std::size_t count, const Pace& pace, const WorkOn& work)
+      : count_(count),
+        batch_(pace.batch),
+        ahead_(pace.ahead),
+        work_(work),
+        done_(BatchCount(count, pace.batch)) {}
 
   // A worker's loop: take the next batches once the delivery has made room
   // for them, make their items, say they are done. A worker takes as many
@@ -146,10 +151,10 @@ class Batches {
   }
 
  private:
-  std::size_t First(std::size_t batch) const { return batch * kBatchItems; }
-  std::size_t End(std::size_t batch) const { return std::min(count_, First(batch) + kBatchItems); }
+  std::size_t First(std::size_t batch) const { return batch * batch_; }
+  std::size_t End(std::size_t batch) const { return std::min(count_, First(batch) + batch_); }
 
-  const std::size_t count_, ahead_;
+  const std::size_t count_, batch_, ahead_;
   const WorkOn& work_;
   std::mutex mutex_;
   std::condition_variable ready_;  // a batch is done, or a worker failed
@@ -262,25 +267,30 @@ std::size_t ThreadsThatFit(std::size_t asked) {
 
 }  // namespace
 
-std::size_t WorkersFor(std::size_t count, unsigned jobs) {
-  return std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, BatchCount(count)));
-}
-
-std::size_t ItemsAhead(std::size_t workers) {
-  return std::max<std::size_t>(1, workers) * kBatchesAheadPerWorker * kBatchItems;
+Pace PaceFor(std::size_t count, unsigned jobs, std::size_t itemBytes) {
+  const std::size_t asked =
+      std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(1, BatchCount(count, kBatchItems)));
+  Pace pace;
+  pace.ahead = asked * kMostItemsAheadPerWorker;
+  if (itemBytes > 0)
+    pace.ahead = std::clamp<std::size_t>(asked * kBytesAheadPerWorker / itemBytes, 1, pace.ahead);
+  pace.batch =
+      std::clamp<std::size_t>(pace.ahead / (asked * kBatchesAheadPerWorker), 1, kBatchItems);
+  pace.workers = std::clamp<std::size_t>(
+      std::min({asked, pace.ahead / pace.batch, BatchCount(count, pace.batch)}), 1, asked);
+  return pace;
 }
 
 namespace scheduling {
 
-void Schedule(std::size_t count, std::size_t workers, std::size_t ahead, const WorkOn& work,
-              const HandOn& deliver) {
-  Batches batches(count, ahead, work);
+void Schedule(std::size_t count, const Pace& pace, const WorkOn& work, const HandOn& deliver) {
+  Batches batches(count, pace, work);
   {
-    Workers threads(batches, workers);
+    Workers threads(batches, pace.workers);
     try {
       {
         const process::SignalsHeld mask(OutsideSignals());  // the workers inherit it
-        const std::size_t fit = ThreadsThatFit(workers);
+        const std::size_t fit = ThreadsThatFit(pace.workers);
         for (std::size_t worker = 0; worker < fit; ++worker)
           if (!threads.Start()) break;  // the work goes on with those there are
       }

@@ -315,6 +315,9 @@ const RepeatCase kRepeats[] = {
     {"made-up names taken in a run",
      {"x#2", "x", "x", "x#3", "x#4", "60ft", "1320ft"},
      {"x#2", "x", "x#5", "x#3", "x#4", "60ft", "1320ft"}},
+    {"a repeat whose own number the repeat before it took",
+     {"x", "x#3", "x", "x", "60ft", "1320ft"},
+     {"x", "x#3", "x#4", "x#5", "60ft", "1320ft"}},
     {"two names that are no UTF-8 read alike",
      {"\xFF", "\xFE", "\xEF\xBF\xBD#2", "60ft", "1320ft"},
      {"\xEF\xBF\xBD", "\xEF\xBF\xBD#3", "\xEF\xBF\xBD#2", "60ft", "1320ft"}},
@@ -344,6 +347,46 @@ TEST_F(JsonOutput, RepeatedHeaderNamesKeepEveryCell) {
 TEST_F(JsonOutput, BytesThatAreNoUtf8BecomeReplacementCharacters) {
   const json rows = Document({"track\xFF", "60ft", "1320ft"}, {{"caf\xC3\xA9 \xC3", "1.5", "10"}});
   EXPECT_EQ(rows[0]["input"]["track\xEF\xBF\xBD"], "caf\xC3\xA9 \xEF\xBF\xBD");
+}
+
+}  // namespace
+
+namespace {
+
+// A header and row so wide that their texts are made in pieces: what the
+// pieces add up to is the text made whole, in every format, for a header
+// of names given twice and a cell that needs quotes.
+TEST(AnswerPieces, ATextMadeInPiecesIsTheTextMadeWhole) {
+  constexpr std::size_t kColumns = 80'000;
+  std::vector<std::string> header = {"60ft", "1320ft"}, cells = {"1.5", "10"};
+  for (std::size_t i = 2; i < kColumns; ++i) {
+    header.push_back("a column of the log, " + std::to_string(i % (kColumns / 2)));
+    cells.push_back(i == kColumns / 2 ? "a, \"quoted\" cell"
+                                      : "a cell of the row, " + std::to_string(i));
+  }
+  auto run = std::make_unique<engine::SimulatedRun>();
+  for (OutputFormat format : {OutputFormat::Csv, OutputFormat::Json, OutputFormat::Table}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    Options options;
+    options.format = format;
+    const LogPlan plan = PlanLog(Layout(header), options, false);
+    const RowResult row = EstimateRow(plan.layout, cells, nullptr, *run);
+    const std::string whole = plan.answer->Prologue({}) + plan.answer->Row(2, cells, row);
+    std::string pieces;
+    std::size_t spilled = 0;
+    const Spill spill = [&](std::string& text) {
+      EXPECT_GE(text.size(), kTextPiece);
+      pieces += text;
+      text.clear();
+      ++spilled;
+    };
+    pieces += plan.answer->Prologue(spill);
+    pieces += plan.answer->Row(2, cells, row, spill);
+    EXPECT_TRUE(pieces == whole);
+    if (format != OutputFormat::Table) {
+      EXPECT_GT(spilled, 1u);
+    }
+  }
 }
 
 }  // namespace
