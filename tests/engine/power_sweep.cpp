@@ -46,6 +46,7 @@
 
 #include "engine/exponent_fit.hpp"
 #include "engine/power.hpp"
+#include "engine/run_model.hpp"
 #include "engine/run_records.hpp"
 #include "engine/run_stages.hpp"
 #include "extended_bits.hpp"
@@ -61,8 +62,10 @@ constexpr mpfr_prec_t kWide = 192;
 
 struct Counts {
   std::uint64_t pairs = 0, wrong = 0, close = 0, powlWrong = 0, seriesWrong = 0;
-  std::uint64_t boundsWrong = 0, boundsUnknown = 0;
+  std::uint64_t boundsWrong = 0, boundsUnknown = 0, distances = 0, distancesWrong = 0;
   void Add(const Counts& c) {
+    distances += c.distances;
+    distancesWrong += c.distancesWrong;
     pairs += c.pairs;
     seriesWrong += c.seriesWrong;
     boundsWrong += c.boundsWrong;
@@ -227,19 +230,37 @@ Counts SweepSeries(std::uint64_t seed, std::uint64_t bases, const std::vector<Gr
 }
 
 // Every step time of the run to every exponent of the grids: the powers
-// whose bounds give the run's stored distances.
+// whose bounds give the run's stored distances, and those distances, at
+// random scales, against the rounding of the product with Power's result.
 Counts SweepSteps(unsigned t, unsigned threads, const std::vector<float>& exponents) {
   Counts counts;
+  std::mt19937_64 random(3000 + t);
   for (std::size_t step = 1 + t; step <= kLastStep; step += threads) {
     const PowerBase base = StepBase(step);
+    const Extended ramp = RampFactor(RunModel{}, base.base);
     for (float exponent : exponents) {
       const long double want = MpfrPower(base.base, exponent);
       ++counts.pairs;
-      if (AsLongDouble(Power(base, exponent)) != want) {
+      const Extended power = Power(base, exponent);
+      if (AsLongDouble(power) != want) {
         ++counts.wrong;
-        Report("differs", base.base, exponent, AsLongDouble(Power(base, exponent)), want);
+        Report("differs", base.base, exponent, AsLongDouble(power), want);
       }
       CheckBounds(base, exponent, want, counts);
+      for (int i = 0; i < 32; ++i) {
+        // Any single from 1 to 128, where the fits' scales lie.
+        const float scale = std::bit_cast<float>(std::bit_cast<std::uint32_t>(1.0f) +
+                                                 static_cast<std::uint32_t>(random() % (7u << 23)));
+        const Extended factor = ramp * Ext(scale);
+        ++counts.distances;
+        if (std::bit_cast<std::uint32_t>(StoredProductOfPower(factor, base, exponent)) !=
+            std::bit_cast<std::uint32_t>(Store(factor * power))) {
+          ++counts.distancesWrong;
+          const std::lock_guard<std::mutex> lock(printing);
+          std::printf("distance differs: step %zu, exponent %a, scale %a\n", step,
+                      static_cast<double>(exponent), static_cast<double>(scale));
+        }
+      }
     }
   }
   return counts;
@@ -328,9 +349,10 @@ int main(int argc, char** argv) {
   const Counts steps =
       OnThreads(threads, [&](unsigned t) { return SweepSteps(t, threads, everyExponent); });
   std::printf("steps: %" PRIu64 " pairs, %" PRIu64 " differ from MPFR, bounds miss %" PRIu64
-              ", unknown for %" PRIu64 ", %.0f s\n",
-              steps.pairs, steps.wrong, steps.boundsWrong, steps.boundsUnknown,
-              SecondsSince(startSteps));
+              ", unknown for %" PRIu64 "; %" PRIu64 " stored distances, %" PRIu64
+              " differ, %.0f s\n",
+              steps.pairs, steps.wrong, steps.boundsWrong, steps.boundsUnknown, steps.distances,
+              steps.distancesWrong, SecondsSince(startSteps));
   std::fflush(stdout);
 
   const auto startRandom = std::chrono::steady_clock::now();
@@ -354,7 +376,8 @@ int main(int argc, char** argv) {
               series.close, series.powlWrong, Percent(series.powlWrong, series.pairs),
               SecondsSince(startSeries));
   const std::uint64_t failures = grid.wrong + grid.seriesWrong + grid.boundsWrong + steps.wrong +
-                                 steps.boundsWrong + random.wrong + random.boundsWrong +
-                                 series.wrong + series.seriesWrong + series.boundsWrong;
+                                 steps.boundsWrong + steps.distancesWrong + random.wrong +
+                                 random.boundsWrong + series.wrong + series.seriesWrong +
+                                 series.boundsWrong;
   return failures == 0 ? 0 : 1;
 }
