@@ -16,7 +16,8 @@
 // run's stored distances come from BoundsOfPower where it settles them: the
 // bounds must hold the correctly rounded power wherever they are known,
 // checked on every pair, and on every step time to every exponent of both
-// grids (the fitted exponent is one of them).
+// grids (the fitted exponent is one of them), where the stored distances
+// themselves are compared, at random scales, with those from Power.
 //
 // Asking MPFR for each of 5 x 10^9 powers would take days, so a grid is
 // checked against a bound: its exponents are an exact arithmetic
