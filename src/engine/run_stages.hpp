@@ -31,7 +31,7 @@ inline float StepDistance(const RunModel& model, float stepTime) {
 
 // The same at step i, StepTime(i), through the process's step tables.
 inline float StepDistanceAt(const RunModel& model, std::size_t step) {
-  return Store(ModelDistanceAtStep(model, step));
+  return StoredDistanceAtStep(model, step);
 }
 
 // The mean speed over a step, in feet per second. The step's duration comes
