@@ -2,10 +2,10 @@
 // 1/4 mile time of 10.00 s cannot avoid, made as the engine makes them, and
 // nothing else: one power per fit point (its logarithm taken once, its
 // powers as a series) at each of the 400 trial exponents, one for the final
-// scale, and one per step of
-// the run at the fitted exponent (its logarithm from the process's table;
-// the step at rest is 0 without a call). The ramp's powers are of exponent
-// 1, the time itself.
+// scale, and one per step of the run at the fitted exponent (its logarithm
+// from the process's table, the power as the bounds that settle the step's
+// stored distance; the step at rest is 0 without a call). The ramp's powers
+// are of exponent 1, the time itself.
 
 #include <benchmark/benchmark.h>
 
@@ -56,10 +56,24 @@ std::vector<PowerCall> UnavoidablePowerCalls() {
     const auto [base, exponent] = calls[i];
     // The trials' powers first, each point's as a series; then the final
     // scale's; then the steps', each through the table.
-    Extended power = i + 1 < kFitPowers ? NextPower(i % 2 == 0 ? nearPowers : farPowers, exponent)
-                     : i < kFitPowers   ? Power(farTime, exponent)
-                                        : Power(StepBase(i - kFitPowers + 1), exponent);
-    benchmark::DoNotOptimize(power);
+    if (i + 1 < kFitPowers) {
+      Extended power = NextPower(i % 2 == 0 ? nearPowers : farPowers, exponent);
+      benchmark::DoNotOptimize(power);
+    } else if (i < kFitPowers) {
+      Extended power = Power(farTime, exponent);
+      benchmark::DoNotOptimize(power);
+    } else {
+      // A step's power is its bounds, which settle the stored distance but
+      // for about one in 10^10; the powl engine has none and takes powl.
+      const PowerBase step = StepBase(i - kFitPowers + 1);
+      PowerBounds bounds = BoundsOfPower(step, exponent);
+      if (bounds.known) {
+        benchmark::DoNotOptimize(bounds);
+      } else {
+        Extended power = Power(step, exponent);
+        benchmark::DoNotOptimize(power);
+      }
+    }
   }
 }
 

@@ -16,10 +16,17 @@ struct DoubleWord {
   friend constexpr bool operator==(const DoubleWord&, const DoubleWord&) = default;
 };
 
-// a x b, exactly, from the products of their 32-bit halves.
+// a x b, exactly, from the products of their 32-bit halves. A widened
+// single has 24 bits and most of the engine's constants fewer: where a low
+// half is 0 its partial products are 0 and are not formed.
 constexpr DoubleWord WideProductByHalves(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t kHalf = 0xFFFFFFFF;
   const std::uint64_t a1 = a >> 32, a0 = a & kHalf, b1 = b >> 32, b0 = b & kHalf;
+  if (b0 == 0) {
+    if (a0 == 0) return {a1 * b1, 0};
+    const std::uint64_t cross = a0 * b1;  // a x b1 x 2^32, in two parts
+    return {a1 * b1 + (cross >> 32), cross << 32};
+  }
   const std::uint64_t low = a0 * b0, cross1 = a0 * b1, cross2 = a1 * b0;
   // At most 3 (2^32 - 1): no carry is lost.
   const std::uint64_t middle = (low >> 32) + (cross1 & kHalf) + (cross2 & kHalf);
@@ -91,6 +98,46 @@ constexpr WordQuotient DivideNormalized(std::uint64_t high, std::uint64_t low,
   const WordQuotient first = digit(high, low >> 32);
   const WordQuotient second = digit(first.remainder, low & kHalf);
   return {first.quotient << 32 | second.quotient, second.remainder};
+}
+
+// A divisor with its top bit set and its reciprocal v = floor((2^128 - 1) /
+// divisor) - 2^64, with which a quotient takes two products and no division
+// (the reciprocal itself takes one DivideNormalized: worth it for a divisor
+// that divides many times).
+struct WordReciprocal {
+  std::uint64_t divisor = 0, v = 0;
+};
+
+// 2^128 - 1 - divisor x 2^64 = (2^64 - 1 - divisor) x 2^64 + 2^64 - 1, and
+// 2^64 - 1 - divisor < divisor, as DivideNormalized needs.
+constexpr WordReciprocal ReciprocalOf(std::uint64_t divisor) {
+  return {divisor, DivideNormalized(~divisor, ~std::uint64_t{0}, divisor).quotient};
+}
+
+// DivideNormalized(high, low, r.divisor) by the reciprocal: Moller and
+// Granlund's division of two words by one ("Improved division by invariant
+// integers", IEEE Transactions on Computers 60(2), 2011, algorithm 4).
+// With d = r.divisor and u = high x 2^64 + low, (q1, q0) = v x high + u is
+// 2^64 x q1 + q0 where q1 + 1 is the quotient or one above it, so the
+// remainder u - (q1 + 1) x d lies in (-d, d) but for a rare case in
+// [d, 2d): taken modulo 2^64 it is told apart by comparing it with q0 (the
+// paper's proof), then corrected once up or down. Every step is modulo 2^64.
+constexpr WordQuotient DivideByReciprocal(std::uint64_t high, std::uint64_t low,
+                                          const WordReciprocal& r) {
+  const DoubleWord product = WideProduct(r.v, high);
+  bool carry = false;
+  const DoubleWord sum = Add(product, {high, low}, carry);
+  std::uint64_t quotient = sum.high + 1;
+  std::uint64_t remainder = low - quotient * r.divisor;
+  if (remainder > sum.low) {
+    --quotient;
+    remainder += r.divisor;
+  }
+  if (remainder >= r.divisor) {
+    ++quotient;
+    remainder -= r.divisor;
+  }
+  return {quotient, remainder};
 }
 
 }  // namespace sprintova::engine

@@ -34,6 +34,10 @@ constexpr Extended Ext(float value) { return static_cast<Extended>(value); }
 // Rounds an extended value to the nearest single, ties to even.
 constexpr float Store(Extended value) { return static_cast<float>(value); }
 
+// A divisor that divides many times: the hardware needs nothing more.
+using ExtendedDivisor = Extended;
+constexpr ExtendedDivisor DivisorOf(Extended value) { return value; }
+
 inline Extended Abs(Extended value) { return fabsl(value); }
 
 // significand x 2^exponent, exactly, for a significand other than 0 and a
@@ -54,10 +58,17 @@ inline Extended ExtendedOf(std::uint64_t significand, int exponent) {
 #else
 using Extended = PortableExtended;
 
-constexpr Extended Ext(float value) { return PortableExtended::OfFloat(value); }
+[[gnu::always_inline]] constexpr Extended Ext(float value) {
+  return PortableExtended::OfFloat(value);
+}
 
 // Rounds an extended value to the nearest single, ties to even.
-constexpr float Store(Extended value) { return value.ToFloat(); }
+[[gnu::always_inline]] constexpr float Store(Extended value) { return value.ToFloat(); }
+
+// A divisor that divides many times, with its reciprocal worked out once:
+// x / DivisorOf(y) is x / y, bit for bit, in two products.
+using ExtendedDivisor = PortableDivisor;
+constexpr ExtendedDivisor DivisorOf(const Extended& value) { return WithReciprocal(value); }
 
 // significand x 2^exponent, exactly, for a significand other than 0 and a
 // value the format holds.

@@ -20,6 +20,8 @@
 
 namespace sprintova::engine {
 
+struct PortableDivisor;
+
 class PortableExtended {
  public:
   constexpr PortableExtended() = default;
@@ -37,13 +39,19 @@ class PortableExtended {
     exponent_ = -shift;
   }
 
-  // A single, exactly.
-  static constexpr PortableExtended OfFloat(float value) {
+  // A single, exactly. Inlined: every stage widens its stored operands.
+  [[gnu::always_inline]] static constexpr PortableExtended OfFloat(float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
     PortableExtended x;
     x.negative_ = (bits >> 31) != 0;
     const int field = static_cast<int>((bits >> 23) & 0xFF);
     const std::uint32_t fraction = bits & 0x7FFFFF;
+    if (field != 0 && field != 0xFF) {  // normal: the hidden bit on top, nothing to count
+      x.kind_ = Kind::Finite;
+      x.significand_ = (std::uint64_t{1} << 23 | fraction) << 40;
+      x.exponent_ = field - 127 - 63;
+      return x;
+    }
     if (field == 0xFF) {
       x.kind_ = fraction == 0 ? Kind::Infinite : Kind::NotANumber;
       return x;
@@ -132,19 +140,13 @@ class PortableExtended {
     if (b.kind_ == Kind::Infinite) return Special(Kind::Zero, negative);
     if (b.IsZero()) return Special(a.IsZero() ? Kind::NotANumber : Kind::Infinite, negative);
     if (a.IsZero()) return Special(Kind::Zero, negative);
-    // 2^64 a / b has 64 or 65 bits, the top one set when a >= b (both
-    // significands have their top bits set, so a < 2 b); one more bit of
-    // the quotient and a sticky bit for the rest of the remainder give
-    // rounding all it needs.
     const std::uint64_t d = b.significand_;
-    const bool above = a.significand_ >= d;
-    const WordQuotient q = DivideNormalized(above ? a.significand_ - d : a.significand_, 0, d);
-    const bool nextBit = q.remainder >= d - q.remainder;  // twice the remainder >= d
-    const bool rest = nextBit ? q.remainder != d - q.remainder : q.remainder != 0;
-    const DoubleWord bits{(above ? std::uint64_t{4} : 0) | q.quotient >> 62,
-                          q.quotient << 2 | std::uint64_t{nextBit} << 1 | std::uint64_t{rest}};
-    return Round(negative, bits, a.exponent_ - b.exponent_ - 66);
+    return FiniteQuotient(a, b, [d](std::uint64_t high) { return DivideNormalized(high, 0, d); });
   }
+
+  // a / b.value, bit for bit, by b's reciprocal (below).
+  friend constexpr PortableExtended operator/(const PortableExtended& a, const PortableDivisor& b);
+  friend constexpr PortableDivisor WithReciprocal(const PortableExtended& value);
 
   friend constexpr bool operator==(const PortableExtended& a, const PortableExtended& b) {
     return Order(a, b) == 0;
@@ -335,6 +337,24 @@ class PortableExtended {
     return Round(a.negative_, difference, exponent);
   }
 
+  // a / b for a and b finite and not 0, where divide(high) is
+  // DivideNormalized(high, 0, b's significand). 2^64 a / b has 64 or 65
+  // bits, the top one set when a >= b (both significands have their top
+  // bits set, so a < 2 b); one more bit of the quotient and a sticky bit for
+  // the rest of the remainder give rounding all it needs.
+  template <class Divide>
+  [[gnu::always_inline]] static constexpr PortableExtended FiniteQuotient(
+      const PortableExtended& a, const PortableExtended& b, Divide divide) {
+    const std::uint64_t d = b.significand_;
+    const bool above = a.significand_ >= d;
+    const WordQuotient q = divide(above ? a.significand_ - d : a.significand_);
+    const bool nextBit = q.remainder >= d - q.remainder;  // twice the remainder >= d
+    const bool rest = nextBit ? q.remainder != d - q.remainder : q.remainder != 0;
+    const DoubleWord bits{(above ? std::uint64_t{4} : 0) | q.quotient >> 62,
+                          q.quotient << 2 | std::uint64_t{nextBit} << 1 | std::uint64_t{rest}};
+    return Round(a.negative_ != b.negative_, bits, a.exponent_ - b.exponent_ - 66);
+  }
+
   // -1, 0 or 1 as a is below, equal to or above b; 2 when either is NaN.
   static constexpr int Order(const PortableExtended& a, const PortableExtended& b) {
     if (a.IsNaN() || b.IsNaN()) return 2;
@@ -361,5 +381,24 @@ class PortableExtended {
   bool negative_ = false;
   Kind kind_ = Kind::Zero;
 };
+
+// A divisor that divides many times, with the reciprocal of its
+// significand: a / it is a / value, bit for bit, without a division.
+struct PortableDivisor {
+  PortableExtended value;
+  WordReciprocal reciprocal;  // of value's significand, where value is finite and not 0
+};
+
+constexpr PortableDivisor WithReciprocal(const PortableExtended& value) {
+  return {value, value.kind_ == PortableExtended::Kind::Finite ? ReciprocalOf(value.significand_)
+                                                               : WordReciprocal{}};
+}
+
+constexpr PortableExtended operator/(const PortableExtended& a, const PortableDivisor& b) {
+  using Kind = PortableExtended::Kind;
+  if (a.kind_ != Kind::Finite || b.value.kind_ != Kind::Finite) return a / b.value;
+  return PortableExtended::FiniteQuotient(
+      a, b.value, [&b](std::uint64_t high) { return DivideByReciprocal(high, 0, b.reciprocal); });
+}
 
 }  // namespace sprintova::engine

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <tuple>
 
 #include "engine/run_stages.hpp"
 
@@ -606,6 +607,93 @@ Extended PowerOfBase(const PowerBase& base, float exponent) {
 }
 
 }  // namespace
+
+// Bounds of a power (BoundsOfPower), in one word, with u = 2^-64. Let L =
+// whole + (the logarithm's first word) u: |L - |log2 x|| < u + 2^-118 (its
+// second word left out, and the logarithm's own error). y = Y 2^-s, Y of 24
+// bits and s in [22, 31] for y in [2^-8, 4); Y L is formed exactly and
+// shifted right by s, truncating once, so |t| is within y (u + 2^-118) + u <
+// 5.01 u. t = n + f, f of 64 bits (for a negative t, 1 minus the fraction,
+// exactly), and 2^f = 2^(j/4096) 2^r with j the top 12 bits of f and r <
+// 2^-12 the rest. T, the first word of the fast path's entry (within 2060 x
+// 2^-128 of 2^(j/4096) - 1), is within 1.001 u. q = r (c1 + r (c2 + r (c3 +
+// r c4))) from the coefficients' first words (each within 1.001 u), each
+// product truncated once: c4 to c2 come within 2.002 u, so the last
+// truncation, c1's error times r and the rest give at most 1.001 u, and the
+// terms from c5 r^5 on, left out, are below 0.022 u: q is within 1.03 u of
+// 2^r - 1. G = T + q + T q, with T q truncated once, is within 1.001 (1 + q)
+// + 1.03 (1 + T) + 1 < 4.1 u of 2^f - 1, and the error in t moves 2^f (< 2)
+// by at most 2 x ln 2 x 5.01 u (1 + 2^-60) < 7 u. So the true power lies
+// within 2^n (1 + (G +- 11.1) u), and 2^n (1 + (G +- 16) u), rounded
+// outwards to 64 significant bits, holds it and therefore its rounding.
+
+namespace {
+
+// The scales of the bounds, 2^e from kLeastScale up: a significand and its
+// product with one are exact, and cost no round trip through memory.
+const ScaleTable& ScalesOf() {
+  static const ScaleTable scales = MakeScales();
+  return scales;
+}
+
+[[gnu::always_inline]] inline PowerBounds BoundsOf(const PowerBase& base, float exponent) {
+  if (!NeedsLogarithm(base.base, exponent) || !(exponent >= 0x1p-8f) || !(exponent < 4.0f))
+    return {};
+  const Unpacked y = Unpack(exponent);
+  const std::uint64_t ySignificand = std::uint64_t{1} << 23 | y.fraction;
+  const int shift = 23 - y.exponent;  // 22 to 31
+  const DoubleWord product = WideProduct(base.logFraction.words[0], ySignificand);
+  const std::uint64_t whole = ySignificand * base.logWhole + product.high;
+  long n = static_cast<long>(whole >> shift);
+  std::uint64_t f = product.low >> shift | whole << (64 - shift);
+  if (base.logNegative) {
+    n = -n;
+    if (f != 0) {
+      n -= 1;
+      f = 0 - f;
+    }
+  }
+
+  const Tables<2>& tables = TablesOf<2>();
+  static const WholeTable& wholeTable = WholeTableOf();
+  const std::uint64_t table = wholeTable[f >> 52].words[0];
+  const std::uint64_t r = f & ((std::uint64_t{1} << 52) - 1);
+  std::uint64_t sum = tables.expCoefficient[4].words[0];
+  for (std::size_t k = 3; k >= 1; --k)
+    sum = tables.expCoefficient[k].words[0] + WideProduct(r, sum).high;
+  const std::uint64_t q = WideProduct(r, sum).high;
+  const std::uint64_t cross = WideProduct(table, q).high;
+  std::uint64_t sumOfTwo = 0, g = 0;
+  const bool carriedOnce = __builtin_add_overflow(table, q, &sumOfTwo);
+  const bool carried = __builtin_add_overflow(sumOfTwo, cross, &g) || carriedOnce;
+  constexpr std::uint64_t kError = 16;
+  // A carry past 1, or bounds that would cross a power of two: rare, and
+  // left to Power.
+  if (carried || g < kError || g > ~std::uint64_t{0} - kError - 1) return {};
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  const std::uint64_t low = top | (g - kError) >> 1, high = top | (g + kError + 1) >> 1;
+  const long index = n - 63 - kLeastScale;
+  if (index >= 0 && index < static_cast<long>(std::tuple_size_v<ScaleTable>)) {
+    const Extended scale = ScalesOf()[static_cast<std::size_t>(index)];
+    return {true, Extended(low) * scale, Extended(high) * scale};
+  }
+  return {true, ExtendedOfRounded(ValueOf(low, n - 63)), ExtendedOfRounded(ValueOf(high, n - 63))};
+}
+
+}  // namespace
+
+PowerBounds BoundsOfPower(const PowerBase& base, float exponent) {
+  return BoundsOf(base, exponent);
+}
+
+float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {
+  const PowerBounds bounds = BoundsOf(base, exponent);
+  if (bounds.known) {
+    const float low = Store(factor * bounds.low), high = Store(factor * bounds.high);
+    if (std::bit_cast<std::uint32_t>(low) == std::bit_cast<std::uint32_t>(high)) return low;
+  }
+  return Store(factor * Power(base, exponent));
+}
 
 namespace {
 

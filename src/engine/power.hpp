@@ -40,6 +40,27 @@ PowerBase StepBase(std::size_t step);
 Extended Power(const PowerBase& base, float exponent);
 Extended Power(float base, float exponent);
 
+// Two extended values around the power, low <= base^exponent <= high, a few
+// dozen units of the last place apart, from a one-word exponential: cheaper
+// than Power, for a caller that stores only a rounding of a product of the
+// power. Rounding is monotonic, so Power's result lies between them too, and
+// where a product with low and with high rounds to the same single, so does
+// the product with Power's result. `known` is false where this way does not
+// apply (the powers Power knows without a logarithm, an exponent outside
+// [2^-8, 4), a result too near a power of two): then take Power.
+struct PowerBounds {
+  bool known = false;
+  Extended low = 0, high = 0;
+};
+
+PowerBounds BoundsOfPower(const PowerBase& base, float exponent);
+
+// Store(factor * Power(base, exponent)), with the same bits, as the run
+// stores its distances: from the bounds where the product rounds to the same
+// single at both, as it does but for about one power in 10^10, and from
+// Power otherwise.
+float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent);
+
 // Powers of one base at exponents that rise by one fixed step, as a fit's
 // trials take them: each power after the second comes from the one before,
 // x^(e + s) = x^e x^s, in one product, with its error carried along and the

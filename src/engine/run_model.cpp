@@ -31,13 +31,23 @@ bool HasUsualRamp(const RunModel& model) {
              std::bit_cast<std::uint32_t>(kRampOffset);
 }
 
+// The ramp factor times the scale at step i, the first product of the model.
+Extended RampScaleAtStep(const RunModel& model, std::size_t step, float time) {
+  static const StepRamps ramps = MakeStepRamps();
+  const Extended ramp = HasUsualRamp(model) ? ramps[step] : RampFactor(model, time);
+  return ramp * Ext(model.scale);
+}
+
 }  // namespace
 
 Extended ModelDistanceAtStep(const RunModel& model, std::size_t step) {
-  static const StepRamps ramps = MakeStepRamps();
   const PowerBase time = StepBase(step);
-  const Extended ramp = HasUsualRamp(model) ? ramps[step] : RampFactor(model, time.base);
-  return ramp * Ext(model.scale) * Power(time, model.exponent);
+  return RampScaleAtStep(model, step, time.base) * Power(time, model.exponent);
+}
+
+float StoredDistanceAtStep(const RunModel& model, std::size_t step) {
+  const PowerBase time = StepBase(step);
+  return StoredProductOfPower(RampScaleAtStep(model, step, time.base), time, model.exponent);
 }
 
 Extended PointScale(const RunModel& model, std::int16_t distance, float time, float exponent) {

@@ -24,6 +24,11 @@ Extended ModelDistance(const RunModel& model, float t);
 // the process fills once, since every calculation meets the same steps.
 Extended ModelDistanceAtStep(const RunModel& model, std::size_t step);
 
+// Store(ModelDistanceAtStep(model, step)), the distance the run stores, with
+// the same bits: from the power's bounds when the product rounds to the same
+// single at both, as it nearly always does, and from Power otherwise.
+float StoredDistanceAtStep(const RunModel& model, std::size_t step);
+
 // distance / (ramp factor * power): the scale through a point whose time is
 // already raised to the exponent.
 Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);

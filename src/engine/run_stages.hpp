@@ -17,6 +17,9 @@ namespace sprintova::engine {
 inline constexpr Extended kFeetPerMile = 5280;
 inline constexpr Extended kSecondsPerHour = 3600;
 inline constexpr Extended kFeetPerSecondSquaredPerG = 32;
+// The two that every step divides by, with their reciprocals.
+inline constexpr ExtendedDivisor kFeetPerMileDivisor = DivisorOf(kFeetPerMile);
+inline constexpr ExtendedDivisor kSecondsPerHourDivisor = DivisorOf(kSecondsPerHour);
 
 // A trap's first speed waits in the trap's own field as speed + 1000, so it
 // keeps only the precision a single has between 1000 and 2000.
@@ -31,7 +34,7 @@ inline float StepDistance(const RunModel& model, float stepTime) {
 
 // The same at step i, StepTime(i), through the process's step tables.
 inline float StepDistanceAt(const RunModel& model, std::size_t step) {
-  return Store(ModelDistanceAtStep(model, step));
+  return StoredDistanceAtStep(model, step);
 }
 
 // The mean speed over a step, in feet per second. The step's duration comes
@@ -41,8 +44,15 @@ inline float FeetPerSecondOverStep(float distanceBefore, float distance, float t
   return Store((Ext(distance) - Ext(distanceBefore)) / (Ext(time) - Ext(timeBefore)));
 }
 
+// The same over a step whose duration, Ext(time) - Ext(timeBefore), the
+// run has as a divisor already.
+inline float FeetPerSecondOverStep(float distanceBefore, float distance,
+                                   const ExtendedDivisor& duration) {
+  return Store((Ext(distance) - Ext(distanceBefore)) / duration);
+}
+
 inline float MphOfFeetPerSecond(float feetPerSecond) {
-  return Store(Ext(feetPerSecond) * kSecondsPerHour / kFeetPerMile);
+  return Store(Ext(feetPerSecond) * kSecondsPerHour / kFeetPerMileDivisor);
 }
 
 inline float MphGained(float speedBefore, float speed) {
@@ -50,12 +60,16 @@ inline float MphGained(float speedBefore, float speed) {
 }
 
 inline float FeetPerSecondOfMph(float mph) {
-  return Store(Ext(mph) * kFeetPerMile / kSecondsPerHour);
+  return Store(Ext(mph) * kFeetPerMile / kSecondsPerHourDivisor);
 }
 
 // The acceleration over a step, in ft/s^2, from the feet per second gained.
 inline float PerSecondOverStep(float feetPerSecondGained, float timeBefore, float time) {
   return Store(Ext(feetPerSecondGained) / (Ext(time) - Ext(timeBefore)));
+}
+
+inline float PerSecondOverStep(float feetPerSecondGained, const ExtendedDivisor& duration) {
+  return Store(Ext(feetPerSecondGained) / duration);
 }
 
 // The fraction of a step at which `mark` (feet or mph) is crossed.

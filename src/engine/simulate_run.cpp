@@ -99,19 +99,35 @@ bool TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates&
   return open;
 }
 
+// Every step's duration, from the stored times of its two ends, as a
+// divisor: every run takes the same steps and divides by each duration
+// twice, so the reciprocals are worked out once a process.
+using StepDurations = std::array<ExtendedDivisor, kLastStep + 1>;
+
+const StepDurations& StepDurationsOfProcess() {
+  static const StepDurations durations = [] {
+    StepDurations table{};
+    for (std::size_t i = 1; i < table.size(); ++i)
+      table[i] = DivisorOf(Ext(StepBase(i).base) - Ext(StepBase(i - 1).base));
+    return table;
+  }();
+  return durations;
+}
+
 // The speed and acceleration at step i > 0 and the figures at the marks
 // that the step crosses, from the times and distances stored up to it.
-void TakeStep(std::size_t i, SimulatedRun& run, RunEstimates& estimates, EstimateSet& written) {
+void TakeStep(std::size_t i, const ExtendedDivisor& duration, SimulatedRun& run,
+              RunEstimates& estimates, EstimateSet& written) {
   const auto& t = run.stepTime;
   const auto& d = run.stepDistance;
   auto& v = run.stepSpeed;
   auto& a = run.stepAccel;
   const std::size_t j = i - 1;
-  v[i] = FeetPerSecondOverStep(d[j], d[i], t[j], t[i]);
+  v[i] = FeetPerSecondOverStep(d[j], d[i], duration);
   v[i] = MphOfFeetPerSecond(v[i]);
   a[i] = MphGained(v[j], v[i]);
   a[i] = FeetPerSecondOfMph(a[i]);
-  a[i] = PerSecondOverStep(a[i], t[j], t[i]);
+  a[i] = PerSecondOverStep(a[i], duration);
 
   // A distance mark M is crossed when d[j] < M <= d[i].
   for (std::size_t m = FirstMarkAbove(kDistanceMarks, &DistanceMark::feet, d[j]);
@@ -151,6 +167,7 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   EstimateSet written;
   auto& t = run.stepTime;
   auto& d = run.stepDistance;
+  const StepDurations& durations = StepDurationsOfProcess();
   TrapStates trapStates;
   trapStates.fill(TrapState::NotReached);
   bool trapsOpen = true;
@@ -166,7 +183,7 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
       breakCheck();
       t[i] = blockTime[i - first];
       d[i] = blockDistance[i - first];
-      if (i > 0) TakeStep(i, run, estimates, written);
+      if (i > 0) TakeStep(i, durations[i], run, estimates, written);
       // Once both traps are done no rule of theirs can fire again.
       if (trapsOpen) trapsOpen = TakeTraps(d[i], run.stepSpeed[i], estimates, trapStates);
     }

@@ -14,21 +14,15 @@ namespace {
 // integers take.
 constexpr std::array<std::uint64_t, 4> kPowersOfTen{1, 10, 100, 1000};
 
-void AppendPrinted(std::string& out, double value, int decimals) {
-  char text[400];  // the longest double with 3 decimals has 309 digits before them
-  const int size = std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  out.append(text, static_cast<std::size_t>(size));
-}
-
 }  // namespace
 
-void AppendFixed(std::string& out, double value, int decimals) {
+std::string_view FixedInto(FixedBuffer& buffer, double value, int decimals) {
   const double magnitude = std::fabs(value);
   constexpr double kIntegral = 0x1p52;  // from here on every double is an integer
   if (!std::isfinite(value) || decimals < 0 ||
       decimals >= static_cast<int>(kPowersOfTen.size()) || magnitude >= kIntegral) {
-    AppendPrinted(out, value, decimals);
-    return;
+    const int size = std::snprintf(buffer.text, sizeof buffer.text, "%.*f", decimals, value);
+    return {buffer.text, static_cast<std::size_t>(size)};
   }
   // magnitude = significand / 2^shift exactly, with a significand below
   // 2^53 and a shift of at least 1.
@@ -45,8 +39,8 @@ void AppendFixed(std::string& out, double value, int decimals) {
     if (rest > half || (rest == half && (units & 1) != 0)) ++units;
   }  // else below 2^63 / 2^64: less than half a unit
   // The digits from the last, the point among them, and the sign.
-  char text[32];
-  char* first = std::end(text);
+  char* const end = std::end(buffer.text);
+  char* first = end;
   for (int place = 0; place < decimals; ++place) {
     *--first = static_cast<char>('0' + units % 10);
     units /= 10;
@@ -57,7 +51,12 @@ void AppendFixed(std::string& out, double value, int decimals) {
     units /= 10;
   } while (units != 0);
   if (std::signbit(value)) *--first = '-';
-  out.append(first, static_cast<std::size_t>(std::end(text) - first));
+  return {first, static_cast<std::size_t>(end - first)};
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  FixedBuffer buffer;
+  out += FixedInto(buffer, value, decimals);
 }
 
 std::string FixedText(double value, int decimals) {

@@ -6,6 +6,7 @@
 // software, at a cost a picture's hundreds of numbers feel.
 
 #include <string>
+#include <string_view>
 
 namespace sprintova::plot {
 
@@ -13,5 +14,11 @@ std::string FixedText(double value, int decimals);
 
 // The same text appended to `out`.
 void AppendFixed(std::string& out, double value, int decimals);
+
+// The same text written into `buffer`, which it then views.
+struct FixedBuffer {
+  char text[400];  // the longest double with 3 decimals has 309 digits before them
+};
+std::string_view FixedInto(FixedBuffer& buffer, double value, int decimals);
 
 }  // namespace sprintova::plot

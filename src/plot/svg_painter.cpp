@@ -1,9 +1,11 @@
 #include "plot/svg_painter.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "plot/drawing.hpp"
 #include "plot/fixed_text.hpp"
@@ -16,22 +18,46 @@ namespace {
 // the same widths.
 constexpr const char* kFonts = "DejaVu Sans, Verdana, sans-serif";
 
+// The document as it is written. A picture is a few thousand appends, and
+// in WebAssembly each of std::string's is a call into the C++ library,
+// which is not optimised with the program; a vector's are inlined.
+struct Document {
+  std::vector<char> chars;
+
+  Document& operator+=(std::string_view text) {
+    chars.insert(chars.end(), text.begin(), text.end());
+    return *this;
+  }
+  Document& operator+=(char c) {
+    chars.push_back(c);
+    return *this;
+  }
+};
+
 // A coordinate to a hundredth of a pixel, without trailing zeros.
 struct Number {
   double value;
 };
 
-void Append(std::string& svg, std::string_view text) { svg += text; }
+void Append(Document& svg, std::string_view text) { svg += text; }
 
-void Append(std::string& svg, Number number) {
-  AppendFixed(svg, std::abs(number.value) < 0.005 ? 0.0 : number.value, 2);
-  while (svg.back() == '0') svg.pop_back();  // the point stops it
-  if (svg.back() == '.') svg.pop_back();
+void Append(Document& svg, Number number) {
+  FixedBuffer buffer;
+  std::string_view text =
+      FixedInto(buffer, std::abs(number.value) < 0.005 ? 0.0 : number.value, 2);
+  while (text.back() == '0') text.remove_suffix(1);  // the point stops it
+  if (text.back() == '.') text.remove_suffix(1);
+  svg += text;
 }
 
-void Append(std::string& svg, int count) { svg += std::to_string(count); }
+void Append(Document& svg, int count) {
+  char text[16];
+  svg += std::string_view(text, static_cast<std::size_t>(
+                                    std::to_chars(std::begin(text), std::end(text), count).ptr -
+                                    text));
+}
 
-void Append(std::string& svg, Colour c) {
+void Append(Document& svg, Colour c) {
   constexpr std::string_view kHexDigits = "0123456789abcdef";
   svg += '#';
   for (const double part : {c.red, c.green, c.blue}) {
@@ -46,7 +72,7 @@ struct Escaped {
   const std::string& text;
 };
 
-void Append(std::string& svg, Escaped escaped) {
+void Append(Document& svg, Escaped escaped) {
   for (char c : escaped.text) {
     switch (c) {
       case '&':
@@ -69,12 +95,12 @@ void Append(std::string& svg, Escaped escaped) {
 
 // Each part appended in turn, straight into the document.
 template <class... Parts>
-void Put(std::string& svg, const Parts&... parts) {
+void Put(Document& svg, const Parts&... parts) {
   (Append(svg, parts), ...);
 }
 
 struct Writer {
-  std::string& svg;
+  Document& svg;
   int clips = 0;
 
   void operator()(const Lines& lines) {
@@ -136,7 +162,8 @@ struct Writer {
 process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const ByteSink& sink) {
   if (format != PictureFormat::Svg) return process::Failure{"only SVG pictures can be drawn here"};
   const Number width{drawing.width}, height{drawing.height};
-  std::string svg;
+  Document svg;
+  svg.chars.reserve(1 << 16);
   Put(svg,
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"",
@@ -147,7 +174,7 @@ process::Result<void> Paint(const Drawing& drawing, PictureFormat format, const 
   Writer writer{svg};
   for (const Step& step : drawing.steps) std::visit(writer, step);
   Put(svg, "</svg>\n");
-  if (!sink(svg)) return process::Failure{"the picture could not be written"};
+  if (!sink(std::string_view(svg.chars.data(), svg.chars.size()))) return process::Failure{"the picture could not be written"};
   return {};
 }
 

@@ -32,4 +32,10 @@ Extended Power(const PowerBase& base, float exponent) { return Power(base.base, 
 
 Extended NextPower(PowerSeries& series, float exponent) { return Power(series.base, exponent); }
 
+PowerBounds BoundsOfPower(const PowerBase&, float) { return {}; }
+
+float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {
+  return Store(factor * Power(base, exponent));
+}
+
 }  // namespace sprintova::engine

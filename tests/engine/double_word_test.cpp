@@ -1,6 +1,7 @@
 // The two-word steps of the extended type against the compiler's own
 // 128-bit integers: the product from 32-bit halves, which WebAssembly uses,
-// and the long division in two 32-bit digits, which every machine uses.
+// the long division in two 32-bit digits, which every machine uses, and the
+// division by a reciprocal worked out once for a divisor that divides often.
 
 #include "engine/double_word.hpp"
 
@@ -36,6 +37,8 @@ std::vector<std::uint64_t> Words() {
                                       0xFFFFFFFFFFFFFFFF};
   std::mt19937_64 random(26);
   for (int i = 0; i < 300; ++i) words.push_back(random() >> (random() % 64));
+  // Widened singles and small constants: the low half 0, or both halves.
+  for (int i = 0; i < 40; ++i) words.push_back((random() | 1ull << 63) >> (random() % 48) << 32);
   return words;
 }
 
@@ -48,19 +51,23 @@ TEST(DoubleWord, ProductOfHalvesIsTheWholeProduct) {
     }
 }
 
-TEST(DoubleWord, LongDivisionGivesTheQuotientAndRemainder) {
+TEST(DoubleWord, DivisionsGiveTheQuotientAndRemainder) {
   const std::vector<std::uint64_t> words = Words();
   for (std::uint64_t divisor : words) {
     divisor |= std::uint64_t{1} << 63;
+    const WordReciprocal reciprocal = ReciprocalOf(divisor);
+    ASSERT_EQ(reciprocal.v, static_cast<std::uint64_t>(~Wide{0} / divisor)) << divisor;
     for (std::uint64_t high : words) {
       high %= divisor;
       for (std::uint64_t low : {std::uint64_t{0}, std::uint64_t{1}, ~std::uint64_t{0}, high}) {
         const Wide numerator = Wide{high} << 64 | low;
-        const WordQuotient q = DivideNormalized(high, low, divisor);
-        ASSERT_EQ(q.quotient, static_cast<std::uint64_t>(numerator / divisor))
-            << high << ":" << low << " / " << divisor;
-        ASSERT_EQ(q.remainder, static_cast<std::uint64_t>(numerator % divisor))
-            << high << ":" << low << " / " << divisor;
+        for (const WordQuotient q :
+             {DivideNormalized(high, low, divisor), DivideByReciprocal(high, low, reciprocal)}) {
+          ASSERT_EQ(q.quotient, static_cast<std::uint64_t>(numerator / divisor))
+              << high << ":" << low << " / " << divisor;
+          ASSERT_EQ(q.remainder, static_cast<std::uint64_t>(numerator % divisor))
+              << high << ":" << low << " / " << divisor;
+        }
       }
     }
   }

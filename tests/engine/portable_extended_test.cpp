@@ -191,6 +191,7 @@ TEST(PortableExtended, GivesTheX87sBitsOnRandomOperands) {
     check("difference", a.x87 - b.x87, a.portable - b.portable);
     check("product", a.x87 * b.x87, a.portable * b.portable);
     check("quotient", a.x87 / b.x87, a.portable / b.portable);
+    check("quotient by a reciprocal", a.x87 / b.x87, a.portable / WithReciprocal(b.portable));
     EXPECT_EQ(a.x87 < b.x87, a.portable < b.portable);
     EXPECT_EQ(a.x87 <= b.x87, a.portable <= b.portable);
     EXPECT_EQ(a.x87 == b.x87, a.portable == b.portable);
@@ -210,6 +211,10 @@ TEST(PortableExtended, GivesTheX87sSpecialValues) {
   EXPECT_TRUE((zero / zero).IsNaN());
   EXPECT_FALSE((one / zero).IsFinite());
   EXPECT_TRUE((one / inf).IsZero());
+  EXPECT_TRUE((zero / WithReciprocal(zero)).IsNaN());
+  EXPECT_FALSE((one / WithReciprocal(zero)).IsFinite());
+  EXPECT_TRUE((one / WithReciprocal(inf)).IsZero());
+  EXPECT_TRUE((inf / WithReciprocal(one)) == inf);
   EXPECT_FALSE((inf - inf) == (inf - inf));
   EXPECT_FALSE((inf - inf) < one);
   EXPECT_TRUE(std::isnan((inf - inf).ToFloat()));

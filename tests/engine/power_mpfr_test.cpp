@@ -74,5 +74,44 @@ TEST(Power, IsMpfrsAtTheEdges) {
   }
 }
 
+// Where they are known, the bounds hold the correctly rounded power (and so
+// Power's), and lie a few dozen units in its last place apart; they are
+// known for nearly every pair of the engine.
+testing::AssertionResult BoundsHoldThePower(float base, float exponent, bool& known) {
+  const PowerBounds bounds = BoundsOfPower(BaseOf(base), exponent);
+  known = bounds.known;
+  if (!known) return testing::AssertionSuccess();
+  const long double want = MpfrPower(base, exponent);
+  const long double low = AsLongDouble(bounds.low), high = AsLongDouble(bounds.high);
+  if (low <= want && want <= high && high - low <= std::ldexp(want, -57))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << std::hexfloat << base << " ^ " << exponent << ": " << want
+                                     << " not within " << low << " to " << high;
+}
+
+TEST(BoundsOfPower, HoldTheCorrectlyRoundedPower) {
+  const std::vector<float> exponents = TrialExponents();
+  PowerPairs pairs{std::mt19937_64(25), exponents};
+  int known = 0;
+  constexpr int kPairs = 300000;
+  for (int i = 0; i < kPairs; ++i) {
+    const auto [base, exponent] = pairs.Next();
+    bool isKnown = false;
+    ASSERT_TRUE(BoundsHoldThePower(base, exponent, isKnown));
+    known += isKnown ? 1 : 0;
+  }
+  EXPECT_GT(known, kPairs - kPairs / 1000);  // not for base 1, which Power knows
+  // The edges of the exponents the bounds take, and Power's own edges.
+  for (float exponent : {0x1p-8f, 0x1.fffffep-9f, 3.99999976f, 4.0f, -1.5f})
+    for (float base : {0.1f, 0.5f, 1.00000012f, 0.99999994f, 3.0f, 200.0f, kGreatest, kLeast}) {
+      bool isKnown = false;
+      EXPECT_TRUE(BoundsHoldThePower(base, exponent, isKnown));
+    }
+  for (const EdgeCase& c : kEdgeCases) {
+    bool isKnown = false;
+    EXPECT_TRUE(BoundsHoldThePower(c.base, c.exponent, isKnown)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace sprintova::engine

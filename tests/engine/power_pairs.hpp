@@ -25,14 +25,17 @@ struct PowerPairs {
     return std::bit_cast<float>(from + static_cast<std::uint32_t>(random() % (to - from)));
   }
 
-  std::pair<float, float> Next() {
-    float base;
+  float NextBase() {
     switch (random() % 4) {
-      case 0: base = StepTime(1 + random() % 2000); break;  // the run's steps
-      case 1: base = Store(Extended(800 + random() % 8000) / 1000); break;  // 60 ft, 1/8 mile
-      case 2: base = Store(Extended(5000 + random() % 25000) / 1000); break;  // 1/4 mile
-      default: base = Between(0.01f, 200.0f);  // any single a time may be
+      case 0: return StepTime(1 + random() % 2000);  // the run's steps
+      case 1: return Store(Extended(800 + random() % 8000) / 1000);  // 60 ft, 1/8 mile
+      case 2: return Store(Extended(5000 + random() % 25000) / 1000);  // 1/4 mile
+      default: return Between(0.01f, 200.0f);  // any single a time may be
     }
+  }
+
+  std::pair<float, float> Next() {
+    const float base = NextBase();
     const float exponent = random() % 4 == 0
                                ? Between(kFirstTrialExponent, kTrialExponentLimit)
                                : trialExponents[random() % trialExponents.size()];
@@ -40,11 +43,17 @@ struct PowerPairs {
   }
 };
 
-inline std::vector<float> TrialExponents() {
+// The exponents a search over [first, limit] tries, in its order.
+inline std::vector<float> GridExponents(float first, float limit,
+                                        float step = kTrialExponentStep) {
   std::vector<float> exponents;
-  for (float e = kFirstTrialExponent; e <= kTrialExponentLimit; e = NextTrialExponent(e))
-    exponents.push_back(e);
+  for (float e = first; e <= limit; e = NextTrialExponent(e, step)) exponents.push_back(e);
   return exponents;
+}
+
+// The dialogue's 400 trial exponents.
+inline std::vector<float> TrialExponents() {
+  return GridExponents(kFirstTrialExponent, kTrialExponentLimit);
 }
 
 }  // namespace sprintova::engine

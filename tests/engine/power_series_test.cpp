@@ -17,12 +17,6 @@
 namespace sprintova::engine {
 namespace {
 
-std::vector<float> GridExponents(float first, float limit, float step) {
-  std::vector<float> exponents;
-  for (float e = first; e <= limit; e = NextTrialExponent(e, step)) exponents.push_back(e);
-  return exponents;
-}
-
 // Whether the series gives Power's bits at every exponent of the sequence.
 testing::AssertionResult SeriesIsPower(float base, const std::vector<float>& exponents) {
   PowerSeries series{.base = BaseOf(base)};

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
+
 #include "engine/run_stages.hpp"
 #include "extended_bits.hpp"
 #include "extended_near.hpp"
@@ -74,7 +78,9 @@ TEST(PointScale, PassesTheModelThroughThePoint) {
 }
 
 // The step tables must give every step exactly what the model gives at that
-// step's time, at the usual ramp (tabled) and at any other (worked out).
+// step's time, at the usual ramp (tabled) and at any other (worked out), and
+// the stored distance, from the power's bounds, the bits of its rounding,
+// also where the bounds do not apply or the product leaves the singles.
 TEST(ModelDistanceAtStep, HasTheBitsOfTheModelAtTheStepsTime) {
   struct ModelCase {
     const char* name;
@@ -88,6 +94,16 @@ TEST(ModelDistanceAtStep, HasTheBitsOfTheModelAtTheStepsTime) {
       {"another ramp offset", 1.6f, 50.0f, kRampExponent, 0.5f},
       {"another ramp exponent", 1.6f, 50.0f, 2.0f, kRampOffset},
       {"ramp offset -0", 1.6f, 50.0f, kRampExponent, -0.0f},
+      {"the least exponent of the bounds", 0x1p-8f, 50.0f, kRampExponent, kRampOffset},
+      {"below it", 0x1.fffffep-9f, 50.0f, kRampExponent, kRampOffset},
+      {"the greatest exponent of the bounds", 3.99999976f, 50.0f, kRampExponent, kRampOffset},
+      {"exponent 4", 4.0f, 50.0f, kRampExponent, kRampOffset},
+      {"a negative exponent", -1.5f, 50.0f, kRampExponent, kRampOffset},
+      {"scale 0", 1.6f, 0.0f, kRampExponent, kRampOffset},
+      {"a negative scale", 1.6f, -50.0f, kRampExponent, kRampOffset},
+      {"a scale whose distances overflow", 3.5f, 3e38f, kRampExponent, kRampOffset},
+      {"a scale whose distances are subnormal", 1.6f, 1e-42f, kRampExponent, kRampOffset},
+      {"a scale of NaN", 1.6f, std::numeric_limits<float>::quiet_NaN(), kRampExponent, kRampOffset},
   };
   for (const ModelCase& c : cases) {
     RunModel model;
@@ -99,6 +115,9 @@ TEST(ModelDistanceAtStep, HasTheBitsOfTheModelAtTheStepsTime) {
       ASSERT_EQ(StepBase(step).base, StepTime(step)) << step;
       ASSERT_EQ(BitsOf(ModelDistanceAtStep(model, step)),
                 BitsOf(ModelDistance(model, StepTime(step))))
+          << c.name << ", step " << step;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(StepDistanceAt(model, step)),
+                std::bit_cast<std::uint32_t>(StepDistance(model, StepTime(step))))
           << c.name << ", step " << step;
     }
   }

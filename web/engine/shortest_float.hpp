@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace sprintova::web {
@@ -182,53 +183,87 @@ inline Digits ShortestDigits(float value) {
 
 }  // namespace shortest
 
+// The text is put together in a buffer of its own, not in strings: in
+// WebAssembly each of std::string's steps is a call into the C++ library,
+// and a row writes a few dozen singles.
 inline std::to_chars_result ShortestChars(char* first, char* last, float value) {
-  std::string text;
+  char text[80];
+  std::size_t size = 0;
+  const auto put = [&](std::string_view part) {
+    std::memcpy(text + size, part.data(), part.size());
+    size += part.size();
+  };
+  // A whole number's digits, viewed in `digits`.
+  const auto wholeText = [](char (&digits)[24], std::uint64_t whole) {
+    return std::string_view(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr -
+                                         digits));
+  };
+  char wholeDigits[24];
   if (std::isnan(value)) {
-    text = std::signbit(value) ? "-nan" : "nan";
+    put(std::signbit(value) ? "-nan" : "nan");
   } else if (std::isinf(value)) {
-    text = value < 0 ? "-inf" : "inf";
+    put(value < 0 ? "-inf" : "inf");
   } else if (value == 0) {
-    text = std::signbit(value) ? "-0" : "0";
+    put(std::signbit(value) ? "-0" : "0");
   } else {
     const float magnitude = std::fabs(value);
     const shortest::Digits shortest = shortest::ShortestDigits(magnitude);
-    const std::string& digits = shortest.digits;
+    const std::string_view digits = shortest.digits;
     const int exponent = shortest.exponent;
-    const std::string sign = value < 0 ? "-" : "";
-    std::string sci = sign + digits.substr(0, 1);
-    if (digits.size() > 1) sci += "." + digits.substr(1);
-    sci += exponent < 0 ? "e-" : "e+";
-    const int power = exponent < 0 ? -exponent : exponent;
-    if (power < 10) sci += '0';
-    sci += std::to_string(power);
     const int n = static_cast<int>(digits.size());
-    std::string fixed = sign;
+    const int power = exponent < 0 ? -exponent : exponent;
+    const int sign = value < 0 ? 1 : 0;
+    // The lengths of both forms first: d.ddde+XX, and fixed.
+    const int sciSize = sign + 1 + (n > 1 ? n : 0) + 2 + (power < 100 ? 2 : 3);
+    // A single of 1 or more is normal, and one with a whole number's
+    // shortest digits is that whole number, written with all its own
+    // digits, as the library does; beyond 10^19 the scientific form is the
+    // shorter anyway.
+    std::string_view whole;
+    int fixedSize = 0;
     if (exponent >= n - 1) {
-      // A whole number is written with all its own digits, as the library
-      // does; beyond 10^19 the scientific form is the shorter anyway.
       if (exponent >= 19) {
-        fixed.assign(64, '0');
+        fixedSize = sign + 64;
       } else {
-        // A single of 1 or more is normal, and one with a whole number's
-        // shortest digits is that whole number.
         const auto bits = std::bit_cast<std::uint32_t>(magnitude);
         const std::uint64_t f = (bits & 0x7FFFFF) | 1u << 23;
         const int e = static_cast<int>(bits >> 23) - 150;
-        fixed += std::to_string(e >= 0 ? f << e : f >> -e);
+        whole = wholeText(wholeDigits, e >= 0 ? f << e : f >> -e);
+        fixedSize = sign + static_cast<int>(whole.size());
       }
     } else if (exponent >= 0) {
-      fixed += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
-               digits.substr(static_cast<std::size_t>(exponent) + 1);
+      fixedSize = sign + n + 1;
     } else {
-      fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+      fixedSize = sign + 2 + (-exponent - 1) + n;
     }
-    text = fixed.size() <= sci.size() ? fixed : sci;
+    if (sign != 0) put("-");
+    if (fixedSize <= sciSize) {
+      if (exponent >= n - 1) {
+        put(whole);
+      } else if (exponent >= 0) {
+        put(digits.substr(0, static_cast<std::size_t>(exponent) + 1));
+        put(".");
+        put(digits.substr(static_cast<std::size_t>(exponent) + 1));
+      } else {
+        put("0.");
+        for (int zero = 0; zero < -exponent - 1; ++zero) put("0");
+        put(digits);
+      }
+    } else {
+      put(digits.substr(0, 1));
+      if (n > 1) {
+        put(".");
+        put(digits.substr(1));
+      }
+      put(exponent < 0 ? "e-" : "e+");
+      if (power < 10) put("0");
+      put(wholeText(wholeDigits, static_cast<std::uint64_t>(power)));
+    }
   }
-  if (static_cast<std::size_t>(last - first) < text.size())
-    return {last, std::errc::value_too_large};
-  std::memcpy(first, text.data(), text.size());
-  return {first + text.size(), std::errc{}};
+  if (static_cast<std::size_t>(last - first) < size) return {last, std::errc::value_too_large};
+  std::memcpy(first, text, size);
+  return {first + size, std::errc{}};
 }
 
 }  // namespace sprintova::web
