@@ -292,6 +292,11 @@ ScaleTable MakeScales() {
   return scales;
 }
 
+const ScaleTable& ScalesOf() {
+  static const ScaleTable scales = MakeScales();
+  return scales;
+}
+
 // A significand below 2^64 is exact in the format, and so is its product
 // with a power of two whose result is normal.
 [[gnu::always_inline]] inline Extended ExtendedOfRounded(const Rounded& rounded) {
@@ -314,7 +319,7 @@ ScaleTable MakeScales() {
     return value;
   }
 #endif
-  static const ScaleTable scales = MakeScales();
+  const ScaleTable& scales = ScalesOf();
   const int index = rounded.exponent - kLeastScale;
   if (index >= 0 && index < static_cast<int>(scales.size()))
     return Extended(rounded.significand) * scales[static_cast<std::size_t>(index)];
@@ -629,13 +634,6 @@ Extended PowerOfBase(const PowerBase& base, float exponent) {
 
 namespace {
 
-// The scales of the bounds, 2^e from kLeastScale up: a significand and its
-// product with one are exact, and cost no round trip through memory.
-const ScaleTable& ScalesOf() {
-  static const ScaleTable scales = MakeScales();
-  return scales;
-}
-
 [[gnu::always_inline]] inline PowerBounds BoundsOf(const PowerBase& base, float exponent) {
   if (!NeedsLogarithm(base.base, exponent) || !(exponent >= 0x1p-8f) || !(exponent < 4.0f))
     return {};
@@ -672,6 +670,8 @@ const ScaleTable& ScalesOf() {
   if (carried || g < kError || g > ~std::uint64_t{0} - kError - 1) return {};
   const std::uint64_t top = std::uint64_t{1} << 63;
   const std::uint64_t low = top | (g - kError) >> 1, high = top | (g + kError + 1) >> 1;
+  // The bounds' scales come from the same table: a significand and its
+  // product with one are exact, and cost no round trip through memory.
   const long index = n - 63 - kLeastScale;
   if (index >= 0 && index < static_cast<long>(std::tuple_size_v<ScaleTable>)) {
     const Extended scale = ScalesOf()[static_cast<std::size_t>(index)];
