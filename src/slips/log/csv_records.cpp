@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace sprintova::slips {
@@ -255,7 +256,17 @@ std::string_view RecordCells::operator[](std::size_t cell) const {
   // them hold more.
   const std::size_t first = cell - cell % kBlock;
   std::size_t begin = blocks_[cell / kBlock] + (cell - first) * Gap();
-  for (std::size_t c = first; c < cell; ++c) begin += lengths_[c];
+  std::size_t past = first;  // the lengths added so far end here
+  if (cell - past >= 8) {
+    // Eight lengths at once: in pairs, then the four pairs' sums.
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, lengths_.data() + past, sizeof eight);
+    constexpr std::uint64_t kEvery2nd = 0x00FF00FF00FF00FF;
+    eight = (eight & kEvery2nd) + ((eight >> 8) & kEvery2nd);
+    begin += (eight * 0x0001000100010001) >> 48;
+    past += 8;
+  }
+  for (; past < cell; ++past) begin += lengths_[past];
   std::size_t length = lengths_[cell];
   if (!long_.empty()) {
     auto at = std::lower_bound(long_.begin(), long_.end(), first,
