@@ -115,7 +115,7 @@ struct RowWork {
     // gets it whole, however long.
     if (!io.rowWritten && plan.answer->RowBytes(RecordBytes(log, index)) > kBytesAheadPerWorker) {
       // Its cells are read again where it is written: the worker's are let
-      // go meanwhile, 4 bytes a column.
+      // go meanwhile.
       answer.madeWhenWritten = true;
       worker.cells = RecordCells();
     } else {

@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace sprintova::slips {
@@ -232,31 +233,56 @@ process::Result<CsvIndex> IndexCsv(std::string_view text, char delimiter) {
 
 RecordCells::RecordCells(std::initializer_list<std::string_view> cells) : given_(true) {
   for (std::string_view cell : cells) {
+    Add(held_.size(), cell.size());
     held_ += cell;
-    ends_.push_back(static_cast<std::uint32_t>(held_.size()));
   }
 }
 
 RecordCells::RecordCells(const std::vector<std::string>& cells) : given_(true) {
   for (const std::string& cell : cells) {
+    Add(held_.size(), cell.size());
     held_ += cell;
-    ends_.push_back(static_cast<std::uint32_t>(held_.size()));
   }
 }
 
+void RecordCells::Reserve(std::size_t cells) {
+  lengths_.reserve(cells);
+  blocks_.reserve((cells + kBlock - 1) / kBlock);
+}
+
 std::string_view RecordCells::operator[](std::size_t cell) const {
-  const std::uint32_t end = ends_[cell];
-  if ((end & kUndone) != 0) {
-    const auto undone = std::lower_bound(
-        undone_.begin(), undone_.end(), cell,
-        [](const Undone& u, std::size_t c) { return u.cell < c; });
-    return std::string_view(held_).substr(undone->begin, undone->end - undone->begin);
+  // From where the cell's block begins, past the fields before it in the
+  // block, their lengths as their bytes give them; the long ones among
+  // them hold more.
+  const std::size_t first = cell - cell % kBlock;
+  std::size_t begin = blocks_[cell / kBlock] + (cell - first) * Gap();
+  std::size_t past = first;  // the lengths added so far end here
+  if (cell - past >= 8) {
+    // Eight lengths at once: in pairs, then the four pairs' sums.
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, lengths_.data() + past, sizeof eight);
+    constexpr std::uint64_t kEvery2nd = 0x00FF00FF00FF00FF;
+    eight = (eight & kEvery2nd) + ((eight >> 8) & kEvery2nd);
+    begin += (eight * 0x0001000100010001) >> 48;
+    past += 8;
   }
-  // Viewed fields are one delimiter apart; given cells follow one another.
-  const std::size_t begin = cell == 0 ? 0 : (ends_[cell - 1] & ~kUndone) + (given_ ? 0 : 1);
-  std::string_view field = Text().substr(begin, end - begin);
-  if (!given_ && !field.empty() && field.front() == '"') field = field.substr(1, field.size() - 2);
-  return field;
+  for (; past < cell; ++past) begin += lengths_[past];
+  std::size_t length = lengths_[cell];
+  if (!long_.empty()) {
+    auto at = std::lower_bound(long_.begin(), long_.end(), first,
+                               [](const Long& l, std::size_t c) { return l.cell < c; });
+    for (; at != long_.end() && at->cell < cell; ++at) begin += at->length - kLong;
+    if (length == kLong) length = at->length;
+  }
+  // Only a quoted field can have had doubled quotes undone.
+  const Undone* undone = nullptr;
+  if (!undone_.empty() && viewed_[begin] == '"') {
+    const auto found =
+        std::lower_bound(undone_.begin(), undone_.end(), cell,
+                         [](const Undone& u, std::size_t c) { return u.cell < c; });
+    if (found != undone_.end() && found->cell == cell) undone = &*found;
+  }
+  return Cell(begin, length, undone);
 }
 
 bool operator==(const RecordCells& a, const RecordCells& b) {
@@ -272,10 +298,10 @@ void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells, char
   cells.given_ = false;
   cells.viewed_ = record;
   cells.held_.clear();
-  cells.ends_.clear();
+  cells.lengths_.clear();
+  cells.blocks_.clear();
+  cells.long_.clear();
   cells.undone_.clear();
-  const char fieldEnds[] = {delimiter, '\r', '\n'};
-  const std::string_view ends(fieldEnds, std::size(fieldEnds));
   std::size_t at = 0;
   for (;;) {
     std::size_t end = 0;
@@ -293,21 +319,21 @@ void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells, char
       }
       ++end;  // past the closing quote
     } else {
-      end = std::min(record.find_first_of(ends, at), record.size());
+      // Byte by byte: most fields are a few bytes, shorter than a call
+      // to look for any of three bytes takes to begin.
+      end = at;
+      while (end < record.size() && record[end] != delimiter && !IsLineEnd(record[end])) ++end;
     }
-    auto stored = static_cast<std::uint32_t>(end);
     if (doubled) {
       const auto begin = static_cast<std::uint32_t>(cells.held_.size());
       for (std::size_t i = at + 1; i + 1 < end; ++i) {
         cells.held_ += record[i];
         if (record[i] == '"') ++i;
       }
-      cells.undone_.push_back(
-          {static_cast<std::uint32_t>(cells.ends_.size()), begin,
-           static_cast<std::uint32_t>(cells.held_.size())});
-      stored |= RecordCells::kUndone;
+      cells.undone_.push_back({static_cast<std::uint32_t>(cells.size()), begin,
+                               static_cast<std::uint32_t>(cells.held_.size())});
     }
-    cells.ends_.push_back(stored);
+    cells.Add(at, end - at);
     if (end >= record.size() || record[end] != delimiter) return;
     at = end + 1;
   }

@@ -38,24 +38,31 @@ struct RecordSpan {
 // /dev/zero gives, end with a message rather than with all memory.
 inline constexpr std::size_t kLongestRecord = std::size_t{64} << 20;
 
-// A record's cells where they lie in its text: the end of each, 4 bytes a
-// cell, so that a header or a row of millions of columns costs little more
-// than its text. Cells given as strings (tests, and nothing else) are held
-// in a text of their own. A view of a cell lasts as long as these cells and
-// the text they were read from, until they are read again.
+// A record's cells where they lie in its text, in about 1.25 bytes a cell,
+// so that a header or a row of millions of one-letter columns costs little
+// more than its text: a byte a cell for its length (a longer field is found
+// in a table of its own), and where every 16th cell begins, so that a cell
+// is found by adding at most 15 lengths. Cells given as strings (tests, and
+// nothing else) are held in a text of their own. A view of a cell lasts as
+// long as these cells and the text they were read from, until they are
+// read again.
 class RecordCells {
+  struct Undone;
+
  public:
   RecordCells() = default;
   RecordCells(std::initializer_list<std::string_view> cells);  // NOLINT: given cells convert
   RecordCells(const std::vector<std::string>& cells);          // NOLINT: and so do these
 
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  std::size_t size() const { return lengths_.size(); }
+  bool empty() const { return lengths_.empty(); }
   std::string_view operator[](std::size_t cell) const;
-  // Room for the ends of so many cells, made once, before the first record
-  // of a log is read into these.
-  void Reserve(std::size_t cells) { ends_.reserve(cells); }
+  // Room for so many cells, made once, before the first record of a log is
+  // read into these.
+  void Reserve(std::size_t cells);
 
+  // Goes from cell to cell carrying where the cell begins, so that reading
+  // every cell in turn takes time as the record's length.
   class Iterator {
    public:
     using iterator_category = std::input_iterator_tag;
@@ -65,17 +72,38 @@ class RecordCells {
     using reference = std::string_view;
 
     Iterator(const RecordCells& cells, std::size_t at) : cells_(&cells), at_(at) {}
-    std::string_view operator*() const { return (*cells_)[at_]; }
+    std::string_view operator*() const { return cells_->Cell(begin_, Length(), UndoneHere()); }
     Iterator& operator++() {
+      begin_ += Length() + cells_->Gap();
+      if (cells_->lengths_[at_] == kLong) ++longAt_;
+      if (UndoneHere() != nullptr) ++undoneAt_;
       ++at_;
       return *this;
     }
-    Iterator operator++(int) { return Iterator(*cells_, at_++); }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++*this;
+      return before;
+    }
     bool operator==(const Iterator& other) const { return at_ == other.at_; }
 
    private:
+    std::size_t Length() const {
+      const std::uint8_t length = cells_->lengths_[at_];
+      return length == kLong ? cells_->long_[longAt_].length : length;
+    }
+    // Cell at_'s place in undone_, if its quotes were undone.
+    const Undone* UndoneHere() const {
+      const std::vector<Undone>& undone = cells_->undone_;
+      return undoneAt_ < undone.size() && undone[undoneAt_].cell == at_ ? &undone[undoneAt_]
+                                                                         : nullptr;
+    }
+
     const RecordCells* cells_;
     std::size_t at_;
+    std::size_t begin_ = 0;     // where cell at_ begins
+    std::size_t longAt_ = 0;    // the first of long_ from cell at_ on
+    std::size_t undoneAt_ = 0;  // the first of undone_ from cell at_ on
   };
   Iterator begin() const { return {*this, 0}; }
   Iterator end() const { return {*this, size()}; }
@@ -86,20 +114,50 @@ class RecordCells {
   friend void ReadRecord(std::string_view text, RecordSpan span, RecordCells& cells,
                          char delimiter);
 
-  // The cell whose quotes held doubled quotes, undone, in `undone_`.
+  // Cells are counted in blocks of this many, each with where it begins.
+  static constexpr std::size_t kBlock = 16;
+  // A length of this or more is one of `long_`.
+  static constexpr std::uint8_t kLong = 255;
+
+  // A field of kLong bytes or more.
+  struct Long {
+    std::uint32_t cell, length;
+  };
+  // The cell whose quotes held doubled quotes, undone, in `held_`.
   struct Undone {
     std::uint32_t cell, begin, end;
   };
-  // A cell's end with this bit is one of `undone_`.
-  static constexpr std::uint32_t kUndone = std::uint32_t{1} << 31;
 
+  // A field of `length` bytes from `begin`, as the next cell.
+  void Add(std::size_t begin, std::size_t length) {
+    const std::size_t cell = lengths_.size();
+    if (cell % kBlock == 0) blocks_.push_back(static_cast<std::uint32_t>(begin));
+    if (length >= kLong)
+      long_.push_back({static_cast<std::uint32_t>(cell), static_cast<std::uint32_t>(length)});
+    lengths_.push_back(static_cast<std::uint8_t>(length < kLong ? length : kLong));
+  }
+  // The cell whose field lies at `begin` for `length` bytes; or the one
+  // `undone` holds, where that is given.
+  std::string_view Cell(std::size_t begin, std::size_t length, const Undone* undone) const {
+    if (undone != nullptr)
+      return std::string_view(held_).substr(undone->begin, undone->end - undone->begin);
+    std::string_view field = Text().substr(begin, length);
+    if (!given_ && !field.empty() && field.front() == '"')
+      field = field.substr(1, field.size() - 2);
+    return field;
+  }
+  // Bytes between one field and the next: the delimiter, or none between
+  // given cells.
+  std::size_t Gap() const { return given_ ? 0 : 1; }
   std::string_view Text() const { return given_ ? std::string_view(held_) : viewed_; }
 
   bool given_ = false;       // held_ holds the cells themselves, one after another
   std::string_view viewed_;  // the record's text, as the log holds it
   std::string held_;         // the given cells; or the undone ones
-  std::vector<std::uint32_t> ends_;  // where each cell's field ends, from the record's start
-  std::vector<Undone> undone_;       // by cell, in order
+  std::vector<std::uint8_t> lengths_;  // each field's, or kLong
+  std::vector<std::uint32_t> blocks_;  // where cell kBlock * n begins, from the record's start
+  std::vector<Long> long_;             // by cell, in order
+  std::vector<Undone> undone_;         // by cell, in order
 };
 
 // A log's header and where its records lie.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,6 +197,115 @@ TEST(ReadCsv, TakesHugeCellsAndThousandsOfColumns) {
   ASSERT_EQ(table.rows.size(), 2u);
   EXPECT_EQ(table.rows[1].size(), 5000u);
   EXPECT_EQ(table.rows[1][0], huge);
+}
+
+// A record's cells are held as a byte a field for its length, a table of
+// the long ones, and where every 16th cell begins: the cases lie on the
+// edges of each.
+struct CellsCase {
+  const char* what;
+  std::vector<std::string> cells;
+  bool quoted = false;  // every field in quotes, not only those that need them
+};
+
+std::string Many(std::size_t bytes, char c = 'x') { return std::string(bytes, c); }
+
+std::vector<std::string> Numbered(std::size_t count) {
+  std::vector<std::string> cells;
+  for (std::size_t i = 0; i < count; ++i) cells.push_back(std::to_string(i));
+  return cells;
+}
+
+// `cells` with `cell` put at each of `at`.
+std::vector<std::string> With(std::vector<std::string> cells, std::initializer_list<std::size_t> at,
+                              const std::string& cell) {
+  for (std::size_t i : at) cells[i] = cell;
+  return cells;
+}
+
+const CellsCase kCells[] = {
+    {"empty fields first and last", {"", "a", ""}},
+    {"one empty quoted field", {""}, true},
+    {"fields of 254, 255 and 256 bytes", {Many(254), Many(255, 'y'), Many(256, 'z'), "a"}},
+    {"the same, quoted", {Many(254), Many(255, 'y'), Many(256, 'z'), "a"}, true},
+    {"a field of 253 bytes that its quotes make 255", {Many(253), "b"}, true},
+    {"a field of 70,000 bytes between short ones", {"a", Many(70000), "b"}},
+    {"a field of 70,000 bytes last", {"a", "b", Many(70000)}},
+    {"15 cells", Numbered(15)},
+    {"16 cells", Numbered(16)},
+    {"17 cells", Numbered(17)},
+    {"33 cells, quoted", Numbered(33), true},
+    {"empty fields on either side of a block's start", With(Numbered(33), {14, 15, 16, 17, 31, 32}, "")},
+    {"long fields on either side of a block's start",
+     With(With(Numbered(40), {14, 16}, Many(255)), {15, 17, 33}, Many(300, 'q'))},
+    {"a block of long fields alone", With(Numbered(48), {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                                          27, 28, 29, 30, 31}, Many(256))},
+    {"doubled quotes in cells across a block's start",
+     With(Numbered(34), {0, 15, 16, 33}, "say \"hi\"")},
+    {"doubled quotes beside long fields and empty ones",
+     With(With(With(Numbered(34), {15, 17}, "\"\"" + Many(300) + "\""), {14, 16}, ""), {18},
+          Many(255))},
+    {"a field of 252 bytes that its doubled quotes make 256",
+     {"a", "\"" + Many(250) + "\"", "b"}},
+    {"delimiters and line breaks inside quotes", With(Numbered(20), {15, 16}, "x,\r\ny")},
+    {"cells not ASCII", {"é", "日本", "Ω", std::string("\xFF\x00", 2), "ß"}},
+};
+
+// `cells` as one record's text, each field quoted where it must be.
+std::string RecordText(const std::vector<std::string>& cells, bool quoted) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const std::string& cell = cells[i];
+    if (i > 0) text += ',';
+    if (!quoted && cell.find_first_of(",\"\r\n") == std::string::npos) {
+      text += cell;
+      continue;
+    }
+    text += '"';
+    for (char c : cell) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    text += '"';
+  }
+  return text + "\n";
+}
+
+std::vector<std::string> Strings(const RecordCells& cells) {
+  return std::vector<std::string>(cells.begin(), cells.end());
+}
+
+TEST(RecordCells, EveryCellIsFoundWhetherReadInTurnOrAlone) {
+  // One set of cells for all the records, as a worker keeps it from row to row.
+  RecordCells read;
+  for (const CellsCase& c : kCells) {
+    SCOPED_TRACE(c.what);
+    const std::string row = RecordText(c.cells, c.quoted);
+    const std::string text = RecordText(Numbered(c.cells.size()), false) + row;
+    const process::Result<CsvIndex> index = IndexCsv(text);
+    ASSERT_TRUE(index.ok()) << index.failure().message;
+    ASSERT_EQ(index->records.size(), 1u);
+    read.Reserve(c.cells.size());
+    ReadRecord(text, index->records[0], read);
+    const RecordCells given(c.cells);
+    const RecordCells* const both[] = {&read, &given};
+    for (const RecordCells* cells : both) {
+      ASSERT_EQ(cells->size(), c.cells.size());
+      EXPECT_EQ(Strings(*cells), c.cells);
+      // Last to first, so that no cell is found from the one before it.
+      for (std::size_t i = c.cells.size(); i-- > 0;)
+        EXPECT_EQ((*cells)[i], c.cells[i]) << "cell " << i;
+    }
+    EXPECT_TRUE(read == given);
+  }
+}
+
+TEST(RecordCells, NoCellsAreEqualToNoCellsAndToNoneOther) {
+  const RecordCells none;
+  EXPECT_EQ(none.size(), 0u);
+  EXPECT_TRUE(none.empty());
+  EXPECT_TRUE(none.begin() == none.end());
+  EXPECT_TRUE(none == RecordCells(std::vector<std::string>{}));
+  EXPECT_FALSE(none == RecordCells({""}));
+  EXPECT_FALSE(RecordCells({"a", "b"}) == RecordCells({"a", "c"}));
+  EXPECT_FALSE(RecordCells({"a", "b"}) == RecordCells({"ab"}));
 }
 
 }  // namespace
