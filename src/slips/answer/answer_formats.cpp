@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <optional>
@@ -245,6 +246,68 @@ std::string_view JsonKeys::Key(const RecordCells& header, std::size_t column,
   return made;
 }
 
+namespace {
+
+// The distinct names of a header, each by the first column that has it,
+// in an open-addressed table of a power of two entries, at most half full.
+class NameTable {
+ public:
+  struct Entry {
+    std::uint32_t column = kFree;  // the first with the name
+    std::uint32_t taken = 0;       // the number its last repeat took
+  };
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+
+  NameTable(std::function<std::string_view(std::uint32_t)> nameOf)
+      : nameOf_(std::move(nameOf)), entries_(16) {}
+
+  std::size_t size() const { return size_; }
+  Entry* Find(std::string_view name) {
+    Entry& entry = Slot(name);
+    return entry.column == kFree ? nullptr : &entry;
+  }
+  // The column's name taken in, unless an earlier column has it.
+  void Add(std::uint32_t column) {
+    Entry& entry = Slot(nameOf_(column));
+    if (entry.column != kFree) return;
+    entry.column = column;
+    if (++size_ * 2 > entries_.size()) Grow();
+  }
+
+ private:
+  Entry& Slot(std::string_view name) {
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t at = std::hash<std::string_view>{}(name) & mask;; at = (at + 1) & mask)
+      if (entries_[at].column == kFree || nameOf_(entries_[at].column) == name) return entries_[at];
+  }
+  void Grow() {
+    std::vector<Entry> held(entries_.size() * 2);
+    held.swap(entries_);
+    for (const Entry& entry : held)
+      if (entry.column != kFree) Slot(nameOf_(entry.column)) = entry;
+  }
+
+  std::function<std::string_view(std::uint32_t)> nameOf_;
+  std::vector<Entry> entries_;
+  std::size_t size_ = 0;
+};
+
+// The table of a header of `columns` names read by `nameOf`, or nothing
+// where it holds more names than an eighth of its columns (and 16): it
+// would cost more than the sort it stands in for.
+template <typename NameOf>
+std::optional<NameTable> NamesOf(std::size_t columns, const NameOf& nameOf) {
+  const std::size_t most = std::max<std::size_t>(16, columns / 8);
+  std::optional<NameTable> names(std::in_place, nameOf);
+  for (std::uint32_t column = 0; column < columns; ++column) {
+    names->Add(column);
+    if (names->size() > most) return std::nullopt;
+  }
+  return names;
+}
+
+}  // namespace
+
 JsonKeys JsonInputKeys(const LogLayout& layout) {
   const RecordCells& header = layout.header;
   JsonKeys keys;
@@ -257,11 +320,42 @@ JsonKeys JsonInputKeys(const LogLayout& layout) {
       keys.readAnew.emplace_back(static_cast<std::uint32_t>(column), std::move(read));
   }
   const auto read = [&](std::uint32_t column) { return ReadAs(keys, header, column); };
-  // The columns in the order of their keys, the first of equal keys first:
-  // each key's first column keeps it, the others are repeats. Sorted, not
-  // hashed, so that a header of millions of names costs 4 bytes a name
-  // here, while the keys are found; the names a repeat could take are
-  // looked up in the same order.
+  keys.repeated.assign(header.size(), false);
+  // A repeat takes its name, '#' and the first number from its own column
+  // number up that no column's name holds, and that is past the number the
+  // repeat of that name before it took. Names numbered from different
+  // names never meet: what follows the last '#' is the number alone.
+  std::string made;
+  const auto numberRepeat = [&](std::uint32_t column, std::string_view name, std::size_t taken,
+                                const auto& isName) {
+    std::size_t number = std::max<std::size_t>(column + 1, taken + 1);
+    for (;; ++number) {
+      MakeNumbered(made, name, number);
+      if (!isName(made)) break;
+    }
+    keys.repeated[column] = true;
+    if (number != column + 1) keys.numbers.emplace_back(column, static_cast<std::uint32_t>(number));
+    return number;
+  };
+  // A header of few names, however many columns, finds them in a table of
+  // its names, a few bytes a name: a header of millions of one-letter names
+  // costs next to nothing here. The columns are then taken in their order,
+  // so each name's repeats come in theirs.
+  if (std::optional<NameTable> names = NamesOf(header.size(), read)) {
+    const auto isName = [&](std::string_view name) { return names->Find(name) != nullptr; };
+    for (std::uint32_t column = 0; column < header.size(); ++column) {
+      NameTable::Entry& entry = *names->Find(read(column));
+      if (entry.column != column)
+        entry.taken =
+            static_cast<std::uint32_t>(numberRepeat(column, read(column), entry.taken, isName));
+    }
+    return keys;
+  }
+  // Many names: the columns in the order of their keys, the first of equal
+  // keys first: each key's first column keeps it, the others are repeats.
+  // Sorted, not hashed, so that a header of millions of names costs 4 bytes
+  // a name here, while the keys are found; the names a repeat could take
+  // are looked up in the same order.
   // (A sort that keeps equal keys in their order would take a buffer as
   // large again: the column breaks the tie instead.)
   std::vector<std::uint32_t> order(header.size());
@@ -278,27 +372,11 @@ JsonKeys JsonInputKeys(const LogLayout& layout) {
         return read(a) < b;
     });
   };
-  // A repeat takes its name, '#' and the first number from its own column
-  // number up that no column's name holds, and that is past the number the
-  // repeat of that name before it took. Names numbered from different
-  // names never meet: what follows the last '#' is the number alone.
-  keys.repeated.assign(header.size(), false);
-  std::string made;
   for (std::size_t first = 0; first < order.size();) {
     const std::string_view name = read(order[first]);
     std::size_t end = first + 1, taken = 0;  // taken: the number the last repeat took
-    for (; end < order.size() && read(order[end]) == name; ++end) {
-      const std::uint32_t column = order[end];
-      std::size_t number = std::max<std::size_t>(column + 1, taken + 1);
-      for (;; ++number) {
-        MakeNumbered(made, name, number);
-        if (!isName(made)) break;
-      }
-      keys.repeated[column] = true;
-      if (number != column + 1)
-        keys.numbers.emplace_back(column, static_cast<std::uint32_t>(number));
-      taken = number;
-    }
+    for (; end < order.size() && read(order[end]) == name; ++end)
+      taken = numberRepeat(order[end], name, taken, isName);
     first = end;
   }
   std::sort(keys.numbers.begin(), keys.numbers.end());

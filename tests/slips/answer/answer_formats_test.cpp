@@ -324,8 +324,21 @@ const RepeatCase kRepeats[] = {
 };
 
 TEST_F(JsonOutput, RepeatedHeaderNamesKeepEveryCell) {
+  // Each case as it is, and among as many other names again as a wide log
+  // has, which the keys are found among otherwise (a table of a few names
+  // against a sort of many).
+  std::vector<RepeatCase> cases;
   for (const RepeatCase& c : kRepeats) {
-    SCOPED_TRACE(c.what);
+    cases.push_back(c);
+    RepeatCase wide = c;
+    for (int i = 0; i < 200; ++i) {
+      wide.header.push_back("other " + std::to_string(i));
+      wide.keys.push_back(wide.header.back());
+    }
+    cases.push_back(std::move(wide));
+  }
+  for (const RepeatCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(c.header.size()) + " columns");
     std::vector<std::string> cells;
     for (std::size_t i = 0; i < c.header.size(); ++i)
       cells.push_back(c.header[i] == "60ft"     ? "1.5"
