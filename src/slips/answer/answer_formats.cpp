@@ -249,7 +249,10 @@ std::string_view JsonKeys::Key(const RecordCells& header, std::size_t column,
 namespace {
 
 // The distinct names of a header, each by the first column that has it,
-// in an open-addressed table of a power of two entries, at most half full.
+// in an open-addressed table of a power of two entries, at most half full:
+// 8 bytes an entry, the names read from the header where they lie. A map
+// of views would take 40 bytes or more a name, more than the sort of the
+// columns it stands in for at the most names it is used for.
 class NameTable {
  public:
   struct Entry {
