@@ -17,8 +17,8 @@ struct DoubleWord {
 };
 
 // a x b, exactly, from the products of their 32-bit halves. A widened
-// single has 24 bits and most of the engine's constants fewer: where a low
-// half is 0 its partial products are 0 and are not formed.
+// single has 24 bits and most of the engine's constants fewer: where a half
+// of b is 0 its partial products are 0 and are not formed.
 constexpr DoubleWord WideProductByHalves(std::uint64_t a, std::uint64_t b) {
   constexpr std::uint64_t kHalf = 0xFFFFFFFF;
   const std::uint64_t a1 = a >> 32, a0 = a & kHalf, b1 = b >> 32, b0 = b & kHalf;
@@ -26,6 +26,11 @@ constexpr DoubleWord WideProductByHalves(std::uint64_t a, std::uint64_t b) {
     if (a0 == 0) return {a1 * b1, 0};
     const std::uint64_t cross = a0 * b1;  // a x b1 x 2^32, in two parts
     return {a1 * b1 + (cross >> 32), cross << 32};
+  }
+  if (b1 == 0) {  // a x b0: a single's significand, say
+    const std::uint64_t low = a0 * b0, cross = a1 * b0;
+    const std::uint64_t middle = (low >> 32) + (cross & kHalf);
+    return {(cross >> 32) + (middle >> 32), middle << 32 | (low & kHalf)};
   }
   const std::uint64_t low = a0 * b0, cross1 = a0 * b1, cross2 = a1 * b0;
   // At most 3 (2^32 - 1): no carry is lost.

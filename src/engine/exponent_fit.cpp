@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/extended.hpp"
+#include "engine/rounded_twice.hpp"
 #include "engine/run_model.hpp"
 
 namespace sprintova::engine {
@@ -12,6 +13,8 @@ FitPoints FitPointsOf(const TimingPair& pair, const EnteredTimes& times) {
 }
 
 float NextTrialExponent(float trialExponent, float step) {
+  float single = 0;
+  if (kStagesInWholeNumbers && StoredSum(trialExponent, step, single)) return single;
   return Store(Ext(trialExponent) + Ext(step));
 }
 
@@ -21,17 +24,57 @@ Extended ScaleThrough(const RampedPoint& ramped, float exponent) {
   return PointScale(ramped.point.distance, ramped.time, ramped.rampFactor, exponent);
 }
 
+// The trial from its two stored scales.
+FitTrial TrialOfScales(float trialExponent, float nearScale, float farScale) {
+  FitTrial trial;
+  trial.trialExponent = trialExponent;
+  trial.nearScale = nearScale;
+  trial.farScale = farScale;
+  if (!kStagesInWholeNumbers ||
+      !StoredDistanceBetween(trial.farScale, trial.nearScale, trial.trialError))
+    trial.trialError = Store(Abs(Ext(trial.farScale) - Ext(trial.nearScale)));
+  return trial;
+}
+
 // The trial with each point's time raised to its exponent already.
 FitTrial TrialOfPowers(const RampedPoints& points, float trialExponent, Extended nearPower,
                        Extended farPower) {
-  FitTrial trial;
-  trial.trialExponent = trialExponent;
-  trial.nearScale =
-      Store(ScaleOfPower(points.nearPoint.point.distance, points.nearPoint.rampFactor, nearPower));
-  trial.farScale =
-      Store(ScaleOfPower(points.farPoint.point.distance, points.farPoint.rampFactor, farPower));
-  trial.trialError = Store(Abs(Ext(trial.farScale) - Ext(trial.nearScale)));
-  return trial;
+  return TrialOfScales(
+      trialExponent,
+      StoredScaleOfPower(points.nearPoint.point.distance, points.nearPoint.rampFactor, nearPower),
+      StoredScaleOfPower(points.farPoint.point.distance, points.farPoint.rampFactor, farPower));
+}
+
+// Where the extended format is worked out in integers, a trial's stored
+// scales come from the rough power in whole numbers (power.hpp) wherever
+// that decides them, and from Power where it does not: the same singles.
+struct WholeScales {
+  bool known = false;
+  WholeParts nearRamp, farRamp;
+};
+
+WholeScales WholeScalesOf(const RampedPoints& points) {
+  WholeScales scales;
+  scales.known = points.nearPoint.point.distance > 0 && points.farPoint.point.distance > 0 &&
+                 PartsOfExtended(points.nearPoint.rampFactor, scales.nearRamp) &&
+                 PartsOfExtended(points.farPoint.rampFactor, scales.farRamp);
+  return scales;
+}
+
+float StoredScaleAt(const RampedPoint& point, const WholeParts& ramp,
+                    const BoundsExponent& exponent) {
+  float single = 0;
+  if (StoredQuotientOfPower(static_cast<std::uint64_t>(point.point.distance), ramp, point.time,
+                            exponent, single))
+    return single;
+  return StoredScaleOfPower(point.point.distance, point.rampFactor,
+                            Power(point.time, exponent.exponent));
+}
+
+FitTrial WholeTrial(const RampedPoints& points, const WholeScales& scales, float trialExponent) {
+  const BoundsExponent exponent = BoundsExponentOf(trialExponent);
+  return TrialOfScales(trialExponent, StoredScaleAt(points.nearPoint, scales.nearRamp, exponent),
+                       StoredScaleAt(points.farPoint, scales.farRamp, exponent));
 }
 
 }  // namespace
@@ -57,10 +100,12 @@ FitOutcome SearchExponent(const RunModel& model, const FitPoints& fitPoints, Bre
   // The trials' exponents rise by the grid's step, so each point's powers
   // are taken as a series.
   PowerSeries nearPowers{.base = points.nearPoint.time}, farPowers{.base = points.farPoint.time};
+  const WholeScales scales = kStagesInWholeNumbers ? WholeScalesOf(points) : WholeScales{};
   FitOutcome outcome = SearchGrid(grid, breakCheck, [&](float trialExponent) {
     const FitTrial trial =
-        TrialOfPowers(points, trialExponent, NextPower(nearPowers, trialExponent),
-                      NextPower(farPowers, trialExponent));
+        scales.known ? WholeTrial(points, scales, trialExponent)
+                     : TrialOfPowers(points, trialExponent, NextPower(nearPowers, trialExponent),
+                                     NextPower(farPowers, trialExponent));
     return TrialScore{trial.trialError,
                       std::isfinite(trial.nearScale) && std::isfinite(trial.farScale)};
   });

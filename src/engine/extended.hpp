@@ -27,6 +27,7 @@ namespace sprintova::engine {
 static_assert(std::numeric_limits<float>::is_iec559, "singles must be IEEE 754");
 
 #ifdef SPRINTOVA_X87_EXTENDED
+inline constexpr bool kExtendedInHardware = true;
 using Extended = long double;
 
 constexpr Extended Ext(float value) { return static_cast<Extended>(value); }
@@ -56,6 +57,7 @@ inline Extended ExtendedOf(std::uint64_t significand, int exponent) {
       Layout{significand, static_cast<std::uint16_t>(exponent + 63 + 16383), {0, 0, 0}});
 }
 #else
+inline constexpr bool kExtendedInHardware = false;
 using Extended = PortableExtended;
 
 [[gnu::always_inline]] constexpr Extended Ext(float value) {

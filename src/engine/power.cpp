@@ -319,6 +319,9 @@ const ScaleTable& ScalesOf() {
     return value;
   }
 #endif
+  // In integers a value is put together from its parts directly, which
+  // costs less than the product with a power of two.
+  if constexpr (!kExtendedInHardware) return ExtendedOf(rounded.significand, rounded.exponent);
   const ScaleTable& scales = ScalesOf();
   const int index = rounded.exponent - kLeastScale;
   if (index >= 0 && index < static_cast<int>(scales.size()))
@@ -559,7 +562,7 @@ std::size_t StepGuess(float base) {
 
 }  // namespace
 
-PowerBase StepBase(std::size_t step) { return StepBases()[step]; }
+const PowerBase& StepBase(std::size_t step) { return StepBases()[step]; }
 
 PowerBase BaseOf(float base) {
   if (!(base > 0) || !std::isfinite(base)) return {base, false, 0, {}};
@@ -634,12 +637,23 @@ Extended PowerOfBase(const PowerBase& base, float exponent) {
 
 namespace {
 
-[[gnu::always_inline]] inline PowerBounds BoundsOf(const PowerBase& base, float exponent) {
-  if (!NeedsLogarithm(base.base, exponent) || !(exponent >= 0x1p-8f) || !(exponent < 4.0f))
-    return {};
-  const Unpacked y = Unpack(exponent);
-  const std::uint64_t ySignificand = std::uint64_t{1} << 23 | y.fraction;
-  const int shift = 23 - y.exponent;  // 22 to 31
+// The bounds as whole numbers: low 2^exponent <= the power <= high
+// 2^exponent, low and high of 64 bits with the top one set.
+struct BoundParts {
+  bool known = false;
+  std::uint64_t low = 0, high = 0;
+  long exponent = 0;
+};
+
+// t = exponent x log2(base) = n + f, f a 64-bit fraction, within 5.01 units
+// of 2^-64 (above): the first step of both bounds.
+struct PowerOfTwo {
+  long n;
+  std::uint64_t f;
+};
+
+[[gnu::always_inline]] inline PowerOfTwo OneWordExponent(const PowerBase& base,
+                                                          std::uint64_t ySignificand, int shift) {
   const DoubleWord product = WideProduct(base.logFraction.words[0], ySignificand);
   const std::uint64_t whole = ySignificand * base.logWhole + product.high;
   long n = static_cast<long>(whole >> shift);
@@ -651,7 +665,22 @@ namespace {
       f = 0 - f;
     }
   }
+  return {n, f};
+}
 
+// Only for an exponent in [2^-8, 4), where the bound on t holds.
+[[gnu::always_inline]] inline bool BoundsApply(const PowerBase& base, float exponent) {
+  return NeedsLogarithm(base.base, exponent) && exponent >= 0x1p-8f && exponent < 4.0f;
+}
+
+[[gnu::always_inline]] inline PowerOfTwo OneWordExponent(const PowerBase& base, float exponent) {
+  const Unpacked y = Unpack(exponent);
+  return OneWordExponent(base, std::uint64_t{1} << 23 | y.fraction, 23 - y.exponent);  // 22 to 31
+}
+
+[[gnu::always_inline]] inline BoundParts BoundPartsOf(const PowerBase& base, float exponent) {
+  if (!BoundsApply(base, exponent)) return {};
+  const auto [n, f] = OneWordExponent(base, exponent);
   const Tables<2>& tables = TablesOf<2>();
   static const WholeTable& wholeTable = WholeTableOf();
   const std::uint64_t table = wholeTable[f >> 52].words[0];
@@ -669,21 +698,197 @@ namespace {
   // left to Power.
   if (carried || g < kError || g > ~std::uint64_t{0} - kError - 1) return {};
   const std::uint64_t top = std::uint64_t{1} << 63;
-  const std::uint64_t low = top | (g - kError) >> 1, high = top | (g + kError + 1) >> 1;
+  return {true, top | (g - kError) >> 1, top | (g + kError + 1) >> 1, n - 63};
+}
+
+[[gnu::always_inline]] inline PowerBounds BoundsOf(const PowerBase& base, float exponent) {
+  const BoundParts parts = BoundPartsOf(base, exponent);
+  if (!parts.known) return {};
   // The bounds' scales come from the same table: a significand and its
   // product with one are exact, and cost no round trip through memory.
-  const long index = n - 63 - kLeastScale;
+  const long index = parts.exponent - kLeastScale;
   if (index >= 0 && index < static_cast<long>(std::tuple_size_v<ScaleTable>)) {
     const Extended scale = ScalesOf()[static_cast<std::size_t>(index)];
-    return {true, Extended(low) * scale, Extended(high) * scale};
+    return {true, Extended(parts.low) * scale, Extended(parts.high) * scale};
   }
-  return {true, ExtendedOfRounded(ValueOf(low, n - 63)), ExtendedOfRounded(ValueOf(high, n - 63))};
+  return {true, ExtendedOfRounded(ValueOf(parts.low, parts.exponent)),
+          ExtendedOfRounded(ValueOf(parts.high, parts.exponent))};
 }
 
 }  // namespace
 
 PowerBounds BoundsOfPower(const PowerBase& base, float exponent) {
   return BoundsOf(base, exponent);
+}
+
+// The rough power (StoredProductOfBounds, StoredQuotientOfPower), for a
+// stored product or quotient that needs only which side of a midpoint
+// between two singles it lies on: a single keeps 24 bits, so an error of
+// 2^-41 leaves all but about one value in 2^15 decided. As a fraction,
+// take t = n + f as for the bounds above (f within 5.01 x 2^-64, so 2^f
+// within 2^-61 relatively), and 2^f = (1 + T)(1 + E) with T the first word
+// of the table's 2^(j/4096) - 1 (within 1.001 x 2^-64) and E = 2^r - 1, r <
+// 2^-12. P = c1 r + c2 r^2 + c3 r^3 is formed from the coefficients' and
+// r's top 32 bits (r as rho 2^-44, rho < 2^32), each product and shift
+// truncating: c1 rho falls short of c1 r by at most c1 2^-44 + r 2^-32 <
+// 1.7 x 2^-44; the square and cube terms by less than 2^-54 each; and the
+// terms left out, from c4 r^4 on, are below 2^-54.6. So E - P lies in [0,
+// 1.71 x 2^-44]. T P is formed from T's top 32 bits and P's top 44 (P <
+// 2^-12): short by at most T 2^-44 + P 2^-32 + 2^-64 < 2^-43, and T (E - P)
+// < 1.71 x 2^-44 more. g = T + P + T P is then within 5.5 x 2^-44 < 2^-41.4
+// of the true 2^f - 1, and 2^n (1 + g) within 2^-41.3 of the true power,
+// relatively, and of Power's result (within 2^-64 of it) too. 1 + g is
+// taken to 64 bits from 2^63 (dropping g's last bit, 2^-64); the product
+// with the factor's significand keeps its top 64 bits (2^-63), and a
+// quotient is whole 2^63 over those (its floor, 2^-62). Each extended
+// rounding of the stage adds 2^-64. The result, 64 bits or 63 with the top
+// one set, is therefore within q 2^-41.2 < 2^23 units of its last place of
+// the exact extended result: SingleNear's reach of 2^24 units holds it, and
+// where no midpoint lies within that reach the extended result's single is
+// the one q rounds to. Below a power of two the singles are twice as dense,
+// but the midpoint nearest it lies 2^37 units below, far beyond the reach.
+
+BoundsExponent BoundsExponentOf(float exponent) {
+  if (!(exponent >= 0x1p-8f) || !(exponent < 4.0f)) return {exponent, false, 0, 0};
+  const Unpacked y = Unpack(exponent);
+  return {exponent, true, std::uint64_t{1} << 23 | y.fraction, 23 - y.exponent};
+}
+
+namespace {
+
+// The first words of the fast path's table, which is all the rough power
+// reads: half the memory to pass through.
+using FirstWords = std::array<std::uint64_t, 4096>;
+
+const FirstWords& FirstWordsOf() {
+  static const FirstWords words = [] {
+    FirstWords first{};
+    const WholeTable& whole = WholeTableOf();
+    for (std::size_t j = 0; j < first.size(); ++j) first[j] = whole[j].words[0];
+    return first;
+  }();
+  return words;
+}
+
+// The three coefficients' top 32 bits.
+struct RoughCoefficients {
+  std::uint64_t c1, c2, c3;
+};
+
+const RoughCoefficients& RoughCoefficientsOf() {
+  static const RoughCoefficients coefficients = [] {
+    const Tables<2>& tables = TablesOf<2>();
+    return RoughCoefficients{tables.expCoefficient[1].words[0] >> 32,
+                             tables.expCoefficient[2].words[0] >> 32,
+                             tables.expCoefficient[3].words[0] >> 32};
+  }();
+  return coefficients;
+}
+
+}  // namespace
+
+bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base, float exponent,
+                           float& single) {
+  return StoredProductOfBounds(factor, base, BoundsExponentOf(exponent), single);
+}
+
+namespace {
+
+// The rough power 2^n (1 + g 2^-64) (see above); false where it is not
+// made here.
+struct RoughPower {
+  long n;
+  std::uint64_t g;
+};
+
+[[gnu::always_inline]] inline bool RoughPowerOf(const PowerBase& base,
+                                                const BoundsExponent& exponent,
+                                                RoughPower& power) {
+  if (!exponent.applies || !NeedsLogarithm(base.base, exponent.exponent)) return false;
+  const auto [n, f] = OneWordExponent(base, exponent.significand, exponent.shift);
+  static const FirstWords& firstWords = FirstWordsOf();
+  static const RoughCoefficients& coefficients = RoughCoefficientsOf();
+  const std::uint64_t table = firstWords[f >> 52];
+  const std::uint64_t r = f & ((std::uint64_t{1} << 52) - 1);
+  // 2^r - 1 to three terms, on 32-bit pieces.
+  const std::uint64_t rho = r >> 20;
+  const auto [c1, c2, c3] = coefficients;
+  const std::uint64_t square = rho * rho >> 32, cube = square * rho >> 32;
+  const std::uint64_t p = (c1 * rho >> 12) + (square * c2 >> 24) + (cube * c3 >> 36);
+  const std::uint64_t cross = (table >> 32) * (p >> 20) >> 12;
+  std::uint64_t sumOfTwo = 0;
+  const bool carriedOnce = __builtin_add_overflow(table, p, &sumOfTwo);
+  if (__builtin_add_overflow(sumOfTwo, cross, &power.g) || carriedOnce) return false;
+  power.n = n;
+  return true;
+}
+
+// The single nearest to every value within `reach` units of q x 2^exponent
+// (q of 63 or 64 bits), where one single is; false where a midpoint between
+// two singles may lie within reach, or the single would not be normal.
+[[gnu::always_inline]] inline bool SingleNear(std::uint64_t q, std::uint64_t reach, long exponent,
+                                              bool negative, float& single) {
+  const int shift = 40 - std::countl_zero(q);  // the bits below the kept 24: 39 or 40
+  const std::uint64_t tail = q & ((std::uint64_t{1} << shift) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+  auto kept = static_cast<std::uint32_t>(q >> shift);
+  long scale = exponent + shift;
+  if (tail > half + reach) {
+    if (++kept == std::uint32_t{1} << 24) {
+      kept >>= 1;
+      ++scale;
+    }
+  } else if (tail + reach >= half) {
+    return false;
+  }
+  const long field = scale + 150;  // kept 2^scale with kept in [2^23, 2^24)
+  if (field < 1 || field > 254) return false;
+  single = std::bit_cast<float>((negative ? std::uint32_t{1} << 31 : 0) |
+                                static_cast<std::uint32_t>(field) << 23 | (kept & 0x7FFFFF));
+  return true;
+}
+
+// Every error of the rough way, in units of the result's last place.
+constexpr std::uint64_t kRoughReach = std::uint64_t{1} << 24;
+
+// The top 64 bits of a product of two 64-bit significands, and the power of
+// two of their last place.
+struct TopWord {
+  std::uint64_t top;
+  int unit;
+};
+
+[[gnu::always_inline]] inline TopWord TopOfProduct(std::uint64_t a, std::uint64_t b) {
+  const DoubleWord product = WideProduct(a, b);
+  if ((product.high >> 63) != 0) return {product.high, 64};
+  return {product.high << 1 | product.low >> 63, 63};
+}
+
+}  // namespace
+
+bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
+                           const BoundsExponent& exponent, float& single) {
+  RoughPower power;
+  if (!RoughPowerOf(base, exponent, power)) return false;
+  // 1 + g as 64 bits from 2^63.
+  const TopWord product = TopOfProduct(factor.significand, std::uint64_t{1} << 63 | power.g >> 1);
+  return SingleNear(product.top, kRoughReach, factor.exponent + (power.n - 63) + product.unit,
+                    factor.negative, single);
+}
+
+bool StoredQuotientOfPower(std::uint64_t whole, const WholeParts& factor, const PowerBase& base,
+                           const BoundsExponent& exponent, float& single) {
+  RoughPower power;
+  if (whole == 0 || !RoughPowerOf(base, exponent, power)) return false;
+  const TopWord product = TopOfProduct(factor.significand, std::uint64_t{1} << 63 | power.g >> 1);
+  // whole 2^63 / top, the whole shifted to the top of its word and the
+  // dividend's high word below the divisor, as DivideNormalized needs.
+  const int shift = std::countl_zero(whole);
+  const std::uint64_t top = whole << shift;
+  const WordQuotient q = DivideNormalized(top >> 1, top << 63, product.top);
+  return SingleNear(q.quotient, kRoughReach,
+                    -shift - 63 - (factor.exponent + (power.n - 63) + product.unit),
+                    factor.negative, single);
 }
 
 float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {

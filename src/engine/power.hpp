@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/extended.hpp"
+#include "engine/rounded_twice.hpp"
 #include "engine/wide_fraction.hpp"
 
 namespace sprintova::engine {
@@ -31,7 +32,7 @@ PowerBase BaseOf(float base);
 
 // Step i of the run (0 to 2,000) as a base: its time i / 10, StepTime(i),
 // with its logarithm, from the table that BaseOf uses.
-PowerBase StepBase(std::size_t step);
+const PowerBase& StepBase(std::size_t step);
 
 // base raised to exponent, for bases of 0 or more: 1 for an exponent of 0
 // (base 0 included), 0 for base 0 and a positive exponent, the base itself
@@ -60,6 +61,33 @@ PowerBounds BoundsOfPower(const PowerBase& base, float exponent);
 // single at both, as it does but for about one power in 10^10, and from
 // Power otherwise.
 float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent);
+
+// The same from the bounds in whole numbers, for a factor given as its
+// parts (PartsOfExtended): no extended value is formed. False, with
+// `single` untouched, where the bounds do not decide it; then take
+// StoredProductOfPower.
+bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base, float exponent,
+                           float& single);
+
+// The same for many products of powers to one exponent (a run's 2,000
+// distances), with what depends on the exponent alone taken once.
+struct BoundsExponent {
+  float exponent = 0;
+  bool applies = false;  // within [2^-8, 4)
+  std::uint64_t significand = 0;
+  int shift = 0;
+};
+
+BoundsExponent BoundsExponentOf(float exponent);
+
+bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
+                           const BoundsExponent& exponent, float& single);
+
+// Store(Extended(whole) / (factor * Power(base, exponent))) in the same way,
+// for a whole number above 0: a fit's scale through a point. False where
+// it is not decided here.
+bool StoredQuotientOfPower(std::uint64_t whole, const WholeParts& factor, const PowerBase& base,
+                           const BoundsExponent& exponent, float& single);
 
 // Powers of one base at exponents that rise by one fixed step, as a fit's
 // trials take them: each power after the second comes from the one before,

@@ -31,23 +31,65 @@ bool HasUsualRamp(const RunModel& model) {
              std::bit_cast<std::uint32_t>(kRampOffset);
 }
 
+const StepRamps& StepRampsOfProcess() {
+  static const StepRamps ramps = MakeStepRamps();
+  return ramps;
+}
+
 // The ramp factor times the scale at step i, the first product of the model.
 Extended RampScaleAtStep(const RunModel& model, std::size_t step, float time) {
-  static const StepRamps ramps = MakeStepRamps();
-  const Extended ramp = HasUsualRamp(model) ? ramps[step] : RampFactor(model, time);
+  const Extended ramp = HasUsualRamp(model) ? StepRampsOfProcess()[step] : RampFactor(model, time);
   return ramp * Ext(model.scale);
+}
+
+// The usual ramp's factors as whole parts, for the distances stored from
+// whole numbers; `known` is false where a factor is 0 or not finite.
+struct RampParts {
+  bool known = false;
+  WholeParts parts;
+};
+using StepRampParts = std::array<RampParts, kLastStep + 1>;
+
+const StepRampParts& StepRampPartsOfProcess() {
+  static const StepRampParts table = [] {
+    StepRampParts parts{};
+    const StepRamps& ramps = StepRampsOfProcess();
+    for (std::size_t i = 0; i < parts.size(); ++i)
+      parts[i].known = PartsOfExtended(ramps[i], parts[i].parts);
+    return parts;
+  }();
+  return table;
 }
 
 }  // namespace
 
 Extended ModelDistanceAtStep(const RunModel& model, std::size_t step) {
-  const PowerBase time = StepBase(step);
+  const PowerBase& time = StepBase(step);
   return RampScaleAtStep(model, step, time.base) * Power(time, model.exponent);
 }
 
-float StoredDistanceAtStep(const RunModel& model, std::size_t step) {
-  const PowerBase time = StepBase(step);
+DistancePlan PlanOfDistances(const RunModel& model) {
+  DistancePlan plan;
+  plan.whole = kStagesInWholeNumbers && HasUsualRamp(model) && PartsOf(model.scale, plan.scale);
+  if (plan.whole) plan.exponent = BoundsExponentOf(model.exponent);
+  return plan;
+}
+
+float StoredDistanceAtStep(const RunModel& model, const DistancePlan& plan, std::size_t step) {
+  const PowerBase& time = StepBase(step);
+  if (plan.whole) {
+    // The product of ramp and scale, and the distance, in whole numbers.
+    const RampParts& ramp = StepRampPartsOfProcess()[step];
+    float single = 0;
+    if (ramp.known && StoredProductOfBounds(ExtendedProductOf(ramp.parts, plan.scale), time,
+                                            plan.exponent, single))
+      return single;
+  }
   return StoredProductOfPower(RampScaleAtStep(model, step, time.base), time, model.exponent);
+}
+
+float StoredDistanceAtStep(const RunModel& model, std::size_t step) {
+  return StoredDistanceAtStep(model, PlanOfDistances(model), step);
 }
 
 Extended PointScale(const RunModel& model, std::int16_t distance, float time, float exponent) {
@@ -65,6 +107,17 @@ Extended PointScale(std::int16_t distance, const PowerBase& time, Extended rampF
 
 Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
   return Extended(distance) / (rampFactor * power);
+}
+
+float StoredScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
+  if constexpr (kStagesInWholeNumbers) {
+    WholeParts ramp, raised;
+    float single = 0;
+    if (distance > 0 && PartsOfExtended(rampFactor, ramp) && PartsOfExtended(power, raised) &&
+        StoredQuotientOfProduct(static_cast<std::uint64_t>(distance), ramp, raised, single))
+      return single;
+  }
+  return Store(ScaleOfPower(distance, rampFactor, power));
 }
 
 }  // namespace sprintova::engine

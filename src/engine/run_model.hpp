@@ -29,9 +29,26 @@ Extended ModelDistanceAtStep(const RunModel& model, std::size_t step);
 // single at both, as it nearly always does, and from Power otherwise.
 float StoredDistanceAtStep(const RunModel& model, std::size_t step);
 
+// What a run's stored distances share, taken once a run: whether they are
+// worked out in whole numbers (with the usual ramp, where the extended
+// format is not the hardware's), the scale's parts and the exponent.
+struct DistancePlan {
+  bool whole = false;
+  WholeParts scale;
+  BoundsExponent exponent;
+};
+
+DistancePlan PlanOfDistances(const RunModel& model);
+
+// StoredDistanceAtStep by the model's plan, with the same bits.
+float StoredDistanceAtStep(const RunModel& model, const DistancePlan& plan, std::size_t step);
+
 // distance / (ramp factor * power): the scale through a point whose time is
 // already raised to the exponent.
 Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
+
+// Store(ScaleOfPower(...)), with the same bits.
+float StoredScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
 
 // The scale with which the model passes through (time, distance) at the given
 // exponent: distance / (ramp factor * time^exponent).

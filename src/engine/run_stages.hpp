@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/extended.hpp"
+#include "engine/rounded_twice.hpp"
 #include "engine/run_model.hpp"
 #include "engine/run_records.hpp"
 
@@ -37,6 +38,10 @@ inline float StepDistanceAt(const RunModel& model, std::size_t step) {
   return StoredDistanceAtStep(model, step);
 }
 
+inline float StepDistanceAt(const RunModel& model, const DistancePlan& plan, std::size_t step) {
+  return StoredDistanceAtStep(model, plan, step);
+}
+
 // The mean speed over a step, in feet per second. The step's duration comes
 // from the two stored times, so it is rarely exactly 0.1 s.
 inline float FeetPerSecondOverStep(float distanceBefore, float distance, float timeBefore,
@@ -51,15 +56,125 @@ inline float FeetPerSecondOverStep(float distanceBefore, float distance,
   return Store((Ext(distance) - Ext(distanceBefore)) / duration);
 }
 
-inline float MphOfFeetPerSecond(float feetPerSecond) {
+// A step's duration, Ext(time) - Ext(timeBefore), as the divisor that the
+// extended stages take and, where its two times are normal, in whole
+// numbers (rounded_twice.hpp), for the stages that round once.
+struct StepDuration {
+  ExtendedDivisor divisor = DivisorOf(1);
+  bool whole = false;
+  WholeParts parts;
+};
+
+inline StepDuration DurationOf(float timeBefore, float time) {
+  StepDuration duration{DivisorOf(Ext(time) - Ext(timeBefore)), false, {}};
+  WholeParts before, after;
+  duration.whole = PartsOf(timeBefore, before) && PartsOf(time, after) &&
+                   ExactDifference(after, before, duration.parts) && !duration.parts.negative &&
+                   duration.parts.significand < std::uint64_t{1} << 40;
+  return duration;
+}
+
+// The stages that every step stores, in whole numbers: each gives the
+// single its extended evaluation stores, or false where rounded_twice.hpp
+// leaves it to that evaluation. Each rounds once in the extended format: a
+// difference of two singles is exact there (their last places lie at most
+// 38 places apart, or ExactDifference declines), and so is a single times
+// 3600 or 5280, of at most 32 bits: v 3600 / 5280 is then v 15 / 22
+// rounded, and v 5280 / 3600 is v 22 / 15.
+namespace whole {
+
+[[gnu::always_inline]] inline bool FeetPerSecondOverStep(float distanceBefore, float distance,
+                                                         const StepDuration& duration,
+                                                         float& single) {
+  WholeParts before, after, gained;
+  return duration.whole && PartsOf(distanceBefore, before) && PartsOf(distance, after) &&
+         ExactDifference(after, before, gained) &&
+         QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
+                              duration.parts.exponent, gained.negative, single);
+}
+
+[[gnu::always_inline]] inline bool MphOfFeetPerSecond(float feetPerSecond, float& single) {
+  WholeParts v;
+  return PartsOf(feetPerSecond, v) &&
+         QuotientRoundedTwice(v.significand * 15, v.exponent, 22, 0, v.negative, single);
+}
+
+[[gnu::always_inline]] inline bool MphGained(float speedBefore, float speed, float& single) {
+  WholeParts before, after, gained;
+  return PartsOf(speedBefore, before) && PartsOf(speed, after) &&
+         ExactDifference(after, before, gained) &&
+         RoundTwice(gained.significand, false, gained.exponent, gained.negative, single);
+}
+
+[[gnu::always_inline]] inline bool FeetPerSecondOfMph(float mph, float& single) {
+  WholeParts v;
+  return PartsOf(mph, v) &&
+         QuotientRoundedTwice(v.significand * 22, v.exponent, 15, 0, v.negative, single);
+}
+
+[[gnu::always_inline]] inline bool PerSecondOverStep(float feetPerSecondGained,
+                                                     const StepDuration& duration,
+                                                     float& single) {
+  WholeParts gained;
+  return duration.whole && PartsOf(feetPerSecondGained, gained) &&
+         QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
+                              duration.parts.exponent, gained.negative, single);
+}
+
+// A step's speed, and the acceleration on to it, from the parts of the
+// stored values they come from: the stages above chained, each single
+// between them kept as its parts (which PartsOf would give back) rather
+// than put together and taken apart again.
+[[gnu::always_inline]] inline bool StepSpeed(const WholeParts& distanceBefore,
+                                             const WholeParts& distance,
+                                             const StepDuration& duration, WholeParts& speed) {
+  WholeParts gained, feetPerSecond;
+  return duration.whole && ExactDifference(distance, distanceBefore, gained) &&
+         QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
+                              duration.parts.exponent, gained.negative, feetPerSecond) &&
+         QuotientRoundedTwice(feetPerSecond.significand * 15, feetPerSecond.exponent, 22, 0,
+                              feetPerSecond.negative, speed);
+}
+
+[[gnu::always_inline]] inline bool StepAccel(const WholeParts& speedBefore,
+                                             const WholeParts& speed,
+                                             const StepDuration& duration, WholeParts& accel) {
+  WholeParts gained, mphGained, feetPerSecond;
+  return duration.whole && ExactDifference(speed, speedBefore, gained) &&
+         RoundTwice(gained.significand, false, gained.exponent, gained.negative, mphGained) &&
+         QuotientRoundedTwice(mphGained.significand * 22, mphGained.exponent, 15, 0,
+                              mphGained.negative, feetPerSecond) &&
+         QuotientRoundedTwice(feetPerSecond.significand, feetPerSecond.exponent,
+                              duration.parts.significand, duration.parts.exponent,
+                              feetPerSecond.negative, accel);
+}
+
+}  // namespace whole
+
+[[gnu::always_inline]] inline float FeetPerSecondOverStep(float distanceBefore, float distance,
+                                                          const StepDuration& duration) {
+  float single = 0;
+  if (kStagesInWholeNumbers &&
+      whole::FeetPerSecondOverStep(distanceBefore, distance, duration, single))
+    return single;
+  return FeetPerSecondOverStep(distanceBefore, distance, duration.divisor);
+}
+
+[[gnu::always_inline]] inline float MphOfFeetPerSecond(float feetPerSecond) {
+  float single = 0;
+  if (kStagesInWholeNumbers && whole::MphOfFeetPerSecond(feetPerSecond, single)) return single;
   return Store(Ext(feetPerSecond) * kSecondsPerHour / kFeetPerMileDivisor);
 }
 
-inline float MphGained(float speedBefore, float speed) {
+[[gnu::always_inline]] inline float MphGained(float speedBefore, float speed) {
+  float single = 0;
+  if (kStagesInWholeNumbers && whole::MphGained(speedBefore, speed, single)) return single;
   return Store(Ext(speed) - Ext(speedBefore));
 }
 
-inline float FeetPerSecondOfMph(float mph) {
+[[gnu::always_inline]] inline float FeetPerSecondOfMph(float mph) {
+  float single = 0;
+  if (kStagesInWholeNumbers && whole::FeetPerSecondOfMph(mph, single)) return single;
   return Store(Ext(mph) * kFeetPerMile / kSecondsPerHourDivisor);
 }
 
@@ -70,6 +185,24 @@ inline float PerSecondOverStep(float feetPerSecondGained, float timeBefore, floa
 
 inline float PerSecondOverStep(float feetPerSecondGained, const ExtendedDivisor& duration) {
   return Store(Ext(feetPerSecondGained) / duration);
+}
+
+[[gnu::always_inline]] inline float PerSecondOverStep(float feetPerSecondGained,
+                                                      const StepDuration& duration) {
+  float single = 0;
+  if (kStagesInWholeNumbers && whole::PerSecondOverStep(feetPerSecondGained, duration, single))
+    return single;
+  return PerSecondOverStep(feetPerSecondGained, duration.divisor);
+}
+
+// The speed over a step and the acceleration on to it, from the stored
+// values of the step before and this one: each stage stored in turn.
+inline float StepSpeed(float distanceBefore, float distance, const StepDuration& duration) {
+  return MphOfFeetPerSecond(FeetPerSecondOverStep(distanceBefore, distance, duration));
+}
+
+inline float StepAccel(float speedBefore, float speed, const StepDuration& duration) {
+  return PerSecondOverStep(FeetPerSecondOfMph(MphGained(speedBefore, speed)), duration);
 }
 
 // The fraction of a step at which `mark` (feet or mph) is crossed.

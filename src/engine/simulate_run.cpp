@@ -57,11 +57,15 @@ constexpr bool SpeedsAscend() {
 }
 static_assert(DistancesAscend() && SpeedsAscend());
 
+// A mark, a whole number of feet or mph, is a single exactly, and a single
+// compares with it as its extended value does.
+constexpr float Level(std::int16_t mark) { return mark; }
+
 // The first of the marks above `before`; the list's end when none is.
 template <class Mark, std::size_t N>
 std::size_t FirstMarkAbove(const Mark (&marks)[N], std::int16_t Mark::*level, float before) {
   std::size_t first = N;
-  while (first > 0 && Ext(before) < marks[first - 1].*level) --first;
+  while (first > 0 && before < Level(marks[first - 1].*level)) --first;
   return first;
 }
 
@@ -83,13 +87,13 @@ bool TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates&
     if (states[w] == TrapState::Done) continue;
     const TrapWindow& window = kTrapWindows[w];
     float& field = estimates.*window.field;
-    if (states[w] == TrapState::NotReached && Ext(distance) > window.lowerFeet) {
+    if (states[w] == TrapState::NotReached && distance > Level(window.lowerFeet)) {
       field = PendingTrap(speed);
       states[w] = TrapState::Pending;
     }
     // A pending value of exactly 1000 (a run already past the lower end at
     // rest) never completes.
-    if (states[w] == TrapState::Pending && Ext(distance) > window.upperFeet &&
+    if (states[w] == TrapState::Pending && distance > Level(window.upperFeet) &&
         Ext(field) > kPendingOffset) {
       field = TrapMean(field, speed);
       states[w] = TrapState::Done;
@@ -99,39 +103,34 @@ bool TakeTraps(float distance, float speed, RunEstimates& estimates, TrapStates&
   return open;
 }
 
-// Every step's duration, from the stored times of its two ends, as a
-// divisor: every run takes the same steps and divides by each duration
-// twice, so the reciprocals are worked out once a process.
-using StepDurations = std::array<ExtendedDivisor, kLastStep + 1>;
+// Every step's duration, from the stored times of its two ends: every run
+// takes the same steps and divides by each duration twice, so the
+// reciprocals and whole parts are worked out once a process.
+using StepDurations = std::array<StepDuration, kLastStep + 1>;
 
 const StepDurations& StepDurationsOfProcess() {
   static const StepDurations durations = [] {
     StepDurations table{};
     for (std::size_t i = 1; i < table.size(); ++i)
-      table[i] = DivisorOf(Ext(StepBase(i).base) - Ext(StepBase(i - 1).base));
+      table[i] = DurationOf(StepBase(i - 1).base, StepBase(i).base);
     return table;
   }();
   return durations;
 }
 
-// The speed and acceleration at step i > 0 and the figures at the marks
-// that the step crosses, from the times and distances stored up to it.
-void TakeStep(std::size_t i, const ExtendedDivisor& duration, SimulatedRun& run,
-              RunEstimates& estimates, EstimateSet& written) {
+// The figures at the marks that step i > 0 crosses, from the times,
+// distances, speeds and accelerations stored up to it.
+void TakeMarks(std::size_t i, const SimulatedRun& run, RunEstimates& estimates,
+               EstimateSet& written) {
   const auto& t = run.stepTime;
   const auto& d = run.stepDistance;
-  auto& v = run.stepSpeed;
-  auto& a = run.stepAccel;
+  const auto& v = run.stepSpeed;
+  const auto& a = run.stepAccel;
   const std::size_t j = i - 1;
-  v[i] = FeetPerSecondOverStep(d[j], d[i], duration);
-  v[i] = MphOfFeetPerSecond(v[i]);
-  a[i] = MphGained(v[j], v[i]);
-  a[i] = FeetPerSecondOfMph(a[i]);
-  a[i] = PerSecondOverStep(a[i], duration);
 
   // A distance mark M is crossed when d[j] < M <= d[i].
   for (std::size_t m = FirstMarkAbove(kDistanceMarks, &DistanceMark::feet, d[j]);
-       m < std::size(kDistanceMarks) && kDistanceMarks[m].feet <= Ext(d[i]); ++m) {
+       m < std::size(kDistanceMarks) && Level(kDistanceMarks[m].feet) <= d[i]; ++m) {
     const DistanceMark& mark = kDistanceMarks[m];
     const float crossFraction = CrossFraction(mark.feet, d[j], d[i]);
     Write(estimates, written, mark.speed, AtCrossing(v[j], v[i], crossFraction));
@@ -141,9 +140,9 @@ void TakeStep(std::size_t i, const ExtendedDivisor& duration, SimulatedRun& run,
   // A speed mark V is crossed when v[j] < V < v[i], the marks from
   // 75 mph up only on the strip.
   for (std::size_t m = FirstMarkAbove(kSpeedMarks, &SpeedMark::mph, v[j]);
-       m < std::size(kSpeedMarks) && kSpeedMarks[m].mph < Ext(v[i]); ++m) {
+       m < std::size(kSpeedMarks) && Level(kSpeedMarks[m].mph) < v[i]; ++m) {
     const SpeedMark& mark = kSpeedMarks[m];
-    if (mark.onStripOnly && !(Ext(d[i]) <= kQuarterMileFeet)) continue;
+    if (mark.onStripOnly && !(d[i] <= Level(kQuarterMileFeet))) continue;
     const float crossFraction = CrossFraction(mark.mph, v[j], v[i]);
     Write(estimates, written, mark.time, AtCrossing(t[j], t[i], crossFraction));
     if (mark.mph == kGForceMph) {
@@ -153,11 +152,13 @@ void TakeStep(std::size_t i, const ExtendedDivisor& duration, SimulatedRun& run,
   }
 }
 
-// The steps' times and distances are worked out a block ahead of the rest.
-// A distance needs a power and nothing from the step before, so a block's
-// powers overlap in the processor, and so do the divisions of its speeds and
-// accelerations, which no longer wait behind a power each. The break check
-// and every value stored stay in step order.
+// The steps' times, distances, speeds and accelerations are worked out a
+// block ahead of the marks, each kind for the whole block in turn. A
+// distance needs a power and nothing from the step before, and a speed or an
+// acceleration only the stored values of its own step and the one before:
+// worked out a kind at a time, a block's steps overlap in the processor,
+// where one step's five stages, each waiting on the last, would not. The
+// break check and every value stored stay in step order.
 constexpr std::size_t kBlock = 64;
 
 }  // namespace
@@ -168,22 +169,76 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   auto& t = run.stepTime;
   auto& d = run.stepDistance;
   const StepDurations& durations = StepDurationsOfProcess();
+  const DistancePlan plan = PlanOfDistances(model);
   TrapStates trapStates;
   trapStates.fill(TrapState::NotReached);
   bool trapsOpen = true;
 
+  auto& v = run.stepSpeed;
+  auto& a = run.stepAccel;
   for (std::size_t first = 0; first < t.size(); first += kBlock) {
     const std::size_t end = std::min(first + kBlock, t.size());
-    std::array<float, kBlock> blockTime, blockDistance;
+    // [k] is step first + k; [0] of speed and acceleration stays unused at
+    // step 0, which starts from rest.
+    std::array<float, kBlock> blockTime, blockDistance, blockSpeed{}, blockAccel{};
     for (std::size_t i = first; i < end; ++i) {
       blockTime[i - first] = StepBase(i).base;
-      blockDistance[i - first] = StepDistanceAt(model, i);
+      blockDistance[i - first] = StepDistanceAt(model, plan, i);
+    }
+    const std::size_t from = first == 0 ? 1 : first;
+    if constexpr (kStagesInWholeNumbers) {
+      // The same in whole numbers, with each single's parts taken once;
+      // [k + 1] is step first + k, [0] the step before the block.
+      std::array<WholeParts, kBlock + 1> parts;
+      std::array<bool, kBlock + 1> whole{};
+      whole[0] = first > 0 && PartsOf(d[first - 1], parts[0]);
+      for (std::size_t k = 0; k < end - first; ++k)
+        whole[k + 1] = PartsOf(blockDistance[k], parts[k + 1]);
+      std::array<WholeParts, kBlock + 1> speedParts;
+      std::array<bool, kBlock + 1> speedWhole{};
+      speedWhole[0] = first > 0 && PartsOf(v[first - 1], speedParts[0]);
+      for (std::size_t i = from; i < end; ++i) {
+        const std::size_t k = i - first + 1;
+        if (whole[k - 1] && whole[k] &&
+            whole::StepSpeed(parts[k - 1], parts[k], durations[i], speedParts[k])) {
+          blockSpeed[k - 1] = SingleOf(speedParts[k]);
+          speedWhole[k] = true;
+        } else {
+          const float before = i == first ? d[i - 1] : blockDistance[k - 2];
+          blockSpeed[k - 1] = StepSpeed(before, blockDistance[k - 1], durations[i]);
+          speedWhole[k] = PartsOf(blockSpeed[k - 1], speedParts[k]);
+        }
+      }
+      for (std::size_t i = from; i < end; ++i) {
+        const std::size_t k = i - first + 1;
+        WholeParts accel;
+        if (speedWhole[k - 1] && speedWhole[k] &&
+            whole::StepAccel(speedParts[k - 1], speedParts[k], durations[i], accel)) {
+          blockAccel[k - 1] = SingleOf(accel);
+        } else {
+          const float before = i == first ? v[i - 1] : blockSpeed[k - 2];
+          blockAccel[k - 1] = StepAccel(before, blockSpeed[k - 1], durations[i]);
+        }
+      }
+    } else {
+      for (std::size_t i = from; i < end; ++i) {
+        const float before = i == first ? d[i - 1] : blockDistance[i - first - 1];
+        blockSpeed[i - first] = StepSpeed(before, blockDistance[i - first], durations[i]);
+      }
+      for (std::size_t i = from; i < end; ++i) {
+        const float before = i == first ? v[i - 1] : blockSpeed[i - first - 1];
+        blockAccel[i - first] = StepAccel(before, blockSpeed[i - first], durations[i]);
+      }
     }
     for (std::size_t i = first; i < end; ++i) {
       breakCheck();
       t[i] = blockTime[i - first];
       d[i] = blockDistance[i - first];
-      if (i > 0) TakeStep(i, durations[i], run, estimates, written);
+      if (i > 0) {
+        v[i] = blockSpeed[i - first];
+        a[i] = blockAccel[i - first];
+        TakeMarks(i, run, estimates, written);
+      }
       // Once both traps are done no rule of theirs can fire again.
       if (trapsOpen) trapsOpen = TakeTraps(d[i], run.stepSpeed[i], estimates, trapStates);
     }

@@ -4,7 +4,9 @@
 // power. Defining every function of power.cpp keeps the linker from taking
 // the real one.
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/power.hpp"
 #include "engine/run_stages.hpp"
@@ -13,7 +15,14 @@ namespace sprintova::engine {
 
 PowerBase BaseOf(float base) { return {base, false, 0, {}}; }
 
-PowerBase StepBase(std::size_t step) { return BaseOf(StepTime(step)); }
+const PowerBase& StepBase(std::size_t step) {
+  static const auto bases = [] {
+    std::array<PowerBase, kLastStep + 1> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = BaseOf(StepTime(i));
+    return table;
+  }();
+  return bases[step];
+}
 
 Extended Power(float base, float exponent) {
   if (exponent == 0) return 1;
@@ -33,6 +42,21 @@ Extended Power(const PowerBase& base, float exponent) { return Power(base.base, 
 Extended NextPower(PowerSeries& series, float exponent) { return Power(series.base, exponent); }
 
 PowerBounds BoundsOfPower(const PowerBase&, float) { return {}; }
+
+// Nothing is decided from a rough power: every stored product and quotient
+// takes Power.
+bool StoredProductOfBounds(const WholeParts&, const PowerBase&, float, float&) { return false; }
+
+BoundsExponent BoundsExponentOf(float exponent) { return {exponent, false, 0, 0}; }
+
+bool StoredProductOfBounds(const WholeParts&, const PowerBase&, const BoundsExponent&, float&) {
+  return false;
+}
+
+bool StoredQuotientOfPower(std::uint64_t, const WholeParts&, const PowerBase&,
+                           const BoundsExponent&, float&) {
+  return false;
+}
 
 float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {
   return Store(factor * Power(base, exponent));
