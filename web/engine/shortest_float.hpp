@@ -96,6 +96,68 @@ struct Digits {
   int exponent;
 };
 
+// The same for the singles a run writes, from 2^-12 to 2^23 (f / 2^s with s
+// from 1 to 35), in 64-bit words: a value reads back as the single when it
+// lies between the midpoints to the neighbours, (4f - b) / 2^(s + 2) and
+// (4f + 2) / 2^(s + 2) (b is 1 above a power of two, whose gap below is
+// half the gap above, else 2), the midpoints included when f is even. The
+// shortest digits are c 10^k for the greatest k at which a whole c lies
+// there, and of two such c the nearer to the single, the even one on a tie.
+// A single has at most 9 significant digits, so 10 values of k from the
+// top one down always find it; a step whose numbers would pass 64 bits
+// says so, and the general way takes the single instead.
+inline bool ShortDigits(std::uint32_t f, int s, bool closerBelow, Digits& out) {
+  const std::uint64_t low = 4 * std::uint64_t{f} - (closerBelow ? 1 : 2);
+  const std::uint64_t high = 4 * std::uint64_t{f} + 2, at = 4 * std::uint64_t{f};
+  const bool inclusive = f % 2 == 0;
+  const int shift = s + 2;  // the three are over 2^shift
+  // The top k: 10^k at or below the upper bound. floor(t log10 2) for the
+  // bound's top bit t (exact for |t| below 1650) is it or one below it, so
+  // the search starts one above, where 10^k may lie beyond the bound.
+  const int top = static_cast<int>(std::bit_width(high)) - 1 - shift;
+  int k = ((top * 78913) >> 18) + 1;
+  static constexpr std::uint64_t kPowers[] = {1,          10,          100,         1000,
+                                              10000,      100000,      1000000,     10000000,
+                                              100000000,  1000000000,  10000000000, 100000000000,
+                                              1000000000000, 10000000000000};
+  constexpr int kMostPower = 13;
+  for (int tries = 0; tries < 12; ++tries, --k) {
+    // n / d for each of the three, with d = 2^shift 10^k for k >= 0 and the
+    // numerators times 10^-k below.
+    std::uint64_t lowN = low, highN = high, atN = at, d = 0;
+    if (k >= 0) {
+      if (k > kMostPower || shift >= 64 || kPowers[k] > (~std::uint64_t{0} >> shift)) return false;
+      d = kPowers[k] << shift;
+    } else {
+      if (-k > kMostPower || shift >= 64) return false;
+      const std::uint64_t m = kPowers[-k];
+      if (__builtin_mul_overflow(low, m, &lowN) || __builtin_mul_overflow(high, m, &highN) ||
+          __builtin_mul_overflow(at, m, &atN))
+        return false;
+      d = std::uint64_t{1} << shift;
+    }
+    if (highN < d) continue;  // 10^k lies above the upper bound
+    // The whole numbers c with low <= c d <= high (strictly, unless inclusive).
+    std::uint64_t least = lowN / d + (lowN % d != 0 ? 1 : 0);
+    if (!inclusive && lowN % d == 0) ++least;
+    std::uint64_t most = highN / d;
+    if (!inclusive && highN % d == 0) --most;
+    if (least > most) continue;
+    // The nearest to the single, even on a tie, within them.
+    const std::uint64_t whole = atN / d, rest = atN % d;
+    std::uint64_t c = rest * 2 > d || (rest * 2 == d && whole % 2 != 0) ? whole + 1 : whole;
+    if (c < least) c = least;
+    if (c > most) c = most;
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, c).ptr;
+    out.digits.assign(text, end);
+    out.exponent = k + static_cast<int>(end - text) - 1;
+    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+    return true;
+  }
+  return false;
+}
+
 inline Digits ShortestDigits(float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const int field = static_cast<int>(bits >> 23);
@@ -105,6 +167,10 @@ inline Digits ShortestDigits(float value) {
   const bool even = f % 2 == 0;
   // Above a power of 2 the gap below is half the gap above.
   const bool closerBelow = fraction == 0 && field > 1;
+  if (field != 0 && e >= -35 && e <= -1) {
+    Digits digits;
+    if (ShortDigits(f, -e, closerBelow, digits)) return digits;
+  }
   // value = r / s, the bounds m- below and m+ above it.
   const int below = closerBelow ? 2 : 1;
   Whole r, s, plus, minus;
