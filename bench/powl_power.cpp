@@ -47,8 +47,9 @@ bool StoredProductOfBounds(const WholeParts&, const PowerBase&, const BoundsExpo
   return false;
 }
 
-bool StoredQuotientOfPower(std::uint64_t, const WholeParts&, const PowerBase&,
-                           const BoundsExponent&, float&) {
+WholeParts QuotientOfWhole(std::uint64_t, const WholeParts& factor) { return factor; }
+
+bool StoredQuotientOfPower(const WholeParts&, const PowerBase&, const BoundsExponent&, float&) {
   return false;
 }
 

@@ -48,33 +48,40 @@ FitTrial TrialOfPowers(const RampedPoints& points, float trialExponent, Extended
 // Where the extended format is worked out in integers, a trial's stored
 // scales come from the rough power in whole numbers (power.hpp) wherever
 // that decides them, and from Power where it does not: the same singles.
+// Each point's distance over its ramp factor is the same in every trial.
 struct WholeScales {
   bool known = false;
-  WholeParts nearRamp, farRamp;
+  WholeParts nearQuotient, farQuotient;
 };
 
 WholeScales WholeScalesOf(const RampedPoints& points) {
   WholeScales scales;
+  WholeParts nearRamp, farRamp;
   scales.known = points.nearPoint.point.distance > 0 && points.farPoint.point.distance > 0 &&
-                 PartsOfExtended(points.nearPoint.rampFactor, scales.nearRamp) &&
-                 PartsOfExtended(points.farPoint.rampFactor, scales.farRamp);
+                 PartsOfExtended(points.nearPoint.rampFactor, nearRamp) &&
+                 PartsOfExtended(points.farPoint.rampFactor, farRamp);
+  if (scales.known) {
+    scales.nearQuotient =
+        QuotientOfWhole(static_cast<std::uint64_t>(points.nearPoint.point.distance), nearRamp);
+    scales.farQuotient =
+        QuotientOfWhole(static_cast<std::uint64_t>(points.farPoint.point.distance), farRamp);
+  }
   return scales;
 }
 
-float StoredScaleAt(const RampedPoint& point, const WholeParts& ramp,
+float StoredScaleAt(const RampedPoint& point, const WholeParts& quotient,
                     const BoundsExponent& exponent) {
   float single = 0;
-  if (StoredQuotientOfPower(static_cast<std::uint64_t>(point.point.distance), ramp, point.time,
-                            exponent, single))
-    return single;
+  if (StoredQuotientOfPower(quotient, point.time, exponent, single)) return single;
   return StoredScaleOfPower(point.point.distance, point.rampFactor,
                             Power(point.time, exponent.exponent));
 }
 
 FitTrial WholeTrial(const RampedPoints& points, const WholeScales& scales, float trialExponent) {
   const BoundsExponent exponent = BoundsExponentOf(trialExponent);
-  return TrialOfScales(trialExponent, StoredScaleAt(points.nearPoint, scales.nearRamp, exponent),
-                       StoredScaleAt(points.farPoint, scales.farRamp, exponent));
+  return TrialOfScales(trialExponent,
+                       StoredScaleAt(points.nearPoint, scales.nearQuotient, exponent),
+                       StoredScaleAt(points.farPoint, scales.farQuotient, exponent));
 }
 
 }  // namespace

@@ -739,9 +739,11 @@ PowerBounds BoundsOfPower(const PowerBase& base, float exponent) {
 // of the true 2^f - 1, and 2^n (1 + g) within 2^-41.3 of the true power,
 // relatively, and of Power's result (within 2^-64 of it) too. 1 + g is
 // taken to 64 bits from 2^63 (dropping g's last bit, 2^-64); the product
-// with the factor's significand keeps its top 64 bits (2^-63), and a
-// quotient is whole 2^63 over those (its floor, 2^-62). Each extended
-// rounding of the stage adds 2^-64. The result, 64 bits or 63 with the top
+// with the factor's significand keeps its top 64 bits (2^-63). A quotient
+// whole / (factor x power) is the rough power of base^-exponent times
+// whole / factor, taken once to 64 bits (its floor, 2^-62), whose product
+// keeps its top 64 bits in turn. Each extended rounding of the stage adds
+// 2^-64. The result, 64 bits or 63 with the top
 // one set, is therefore within q 2^-41.2 < 2^23 units of its last place of
 // the exact extended result: SingleNear's reach of 2^24 units holds it, and
 // where no midpoint lies within that reach the extended result's single is
@@ -801,11 +803,17 @@ struct RoughPower {
   std::uint64_t g;
 };
 
+// With `reciprocal`, of base^-exponent: t = n + f negated is -n - 1 + (1 -
+// f), exactly, and 2^(1 - f) is as near as 2^f.
 [[gnu::always_inline]] inline bool RoughPowerOf(const PowerBase& base,
                                                 const BoundsExponent& exponent,
-                                                RoughPower& power) {
+                                                RoughPower& power, bool reciprocal = false) {
   if (!exponent.applies || !NeedsLogarithm(base.base, exponent.exponent)) return false;
-  const auto [n, f] = OneWordExponent(base, exponent.significand, exponent.shift);
+  auto [n, f] = OneWordExponent(base, exponent.significand, exponent.shift);
+  if (reciprocal) {
+    n = f == 0 ? -n : -n - 1;
+    f = 0 - f;
+  }
   static const FirstWords& firstWords = FirstWordsOf();
   static const RoughCoefficients& coefficients = RoughCoefficientsOf();
   const std::uint64_t table = firstWords[f >> 52];
@@ -876,19 +884,28 @@ bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
                     factor.negative, single);
 }
 
-bool StoredQuotientOfPower(std::uint64_t whole, const WholeParts& factor, const PowerBase& base,
-                           const BoundsExponent& exponent, float& single) {
-  RoughPower power;
-  if (whole == 0 || !RoughPowerOf(base, exponent, power)) return false;
-  const TopWord product = TopOfProduct(factor.significand, std::uint64_t{1} << 63 | power.g >> 1);
-  // whole 2^63 / top, the whole shifted to the top of its word and the
-  // dividend's high word below the divisor, as DivideNormalized needs.
+WholeParts QuotientOfWhole(std::uint64_t whole, const WholeParts& factor) {
+  // whole 2^63 / F, the whole shifted to the top of its word and the
+  // dividend's high word below the divisor, as DivideNormalized needs; a
+  // quotient of 63 bits is shifted up one.
   const int shift = std::countl_zero(whole);
   const std::uint64_t top = whole << shift;
-  const WordQuotient q = DivideNormalized(top >> 1, top << 63, product.top);
-  return SingleNear(q.quotient, kRoughReach,
-                    -shift - 63 - (factor.exponent + (power.n - 63) + product.unit),
-                    factor.negative, single);
+  std::uint64_t q = DivideNormalized(top >> 1, top << 63, factor.significand).quotient;
+  int exponent = -shift - 63 - factor.exponent;
+  if ((q >> 63) == 0) {
+    q <<= 1;
+    --exponent;
+  }
+  return {q, exponent, factor.negative};
+}
+
+bool StoredQuotientOfPower(const WholeParts& quotient, const PowerBase& base,
+                           const BoundsExponent& exponent, float& single) {
+  RoughPower power;
+  if (!RoughPowerOf(base, exponent, power, true)) return false;
+  const TopWord product = TopOfProduct(quotient.significand, std::uint64_t{1} << 63 | power.g >> 1);
+  return SingleNear(product.top, kRoughReach,
+                    quotient.exponent + (power.n - 63) + product.unit, quotient.negative, single);
 }
 
 float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {

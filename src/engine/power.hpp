@@ -84,9 +84,12 @@ bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
                            const BoundsExponent& exponent, float& single);
 
 // Store(Extended(whole) / (factor * Power(base, exponent))) in the same way,
-// for a whole number above 0: a fit's scale through a point. False where
-// it is not decided here.
-bool StoredQuotientOfPower(std::uint64_t whole, const WholeParts& factor, const PowerBase& base,
+// for a whole number above 0 (a fit's scale through a point), from
+// QuotientOfWhole(whole, factor), which is the same for all of a fit's
+// trials. False where it is not decided here.
+WholeParts QuotientOfWhole(std::uint64_t whole, const WholeParts& factor);
+
+bool StoredQuotientOfPower(const WholeParts& quotient, const PowerBase& base,
                            const BoundsExponent& exponent, float& single);
 
 // Powers of one base at exponents that rise by one fixed step, as a fit's

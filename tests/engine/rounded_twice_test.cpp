@@ -303,7 +303,8 @@ TEST(WholeStages, ProductsAndQuotientsOfThePowerFromItsRoughValue) {
     }
     {
       const bool decidedHere =
-          StoredQuotientOfPower(whole, quotientParts, base, BoundsExponentOf(exponent), got);
+          StoredQuotientOfPower(QuotientOfWhole(whole, quotientParts), base,
+                                BoundsExponentOf(exponent), got);
       quotients.Check(decidedHere, got, Store(Extended(whole) / (quotientFactor * power)),
                       "quotient by the power", base.base, exponent);
     }
