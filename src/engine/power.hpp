@@ -31,7 +31,8 @@ struct PowerBase {
 PowerBase BaseOf(float base);
 
 // Step i of the run (0 to 2,000) as a base: its time i / 10, StepTime(i),
-// with its logarithm, from the table that BaseOf uses.
+// with its logarithm, from the table that BaseOf uses, where the steps lie
+// one after another.
 const PowerBase& StepBase(std::size_t step);
 
 // base raised to exponent, for bases of 0 or more: 1 for an exponent of 0

@@ -70,13 +70,14 @@ Extended ModelDistanceAtStep(const RunModel& model, std::size_t step) {
 
 DistancePlan PlanOfDistances(const RunModel& model) {
   DistancePlan plan;
+  plan.steps = &StepBase(0);
   plan.whole = kStagesInWholeNumbers && HasUsualRamp(model) && PartsOf(model.scale, plan.scale);
   if (plan.whole) plan.exponent = BoundsExponentOf(model.exponent);
   return plan;
 }
 
 float StoredDistanceAtStep(const RunModel& model, const DistancePlan& plan, std::size_t step) {
-  const PowerBase& time = StepBase(step);
+  const PowerBase& time = plan.steps[step];
   if (plan.whole) {
     // The product of ramp and scale, and the distance, in whole numbers.
     const RampParts& ramp = StepRampPartsOfProcess()[step];

@@ -36,6 +36,8 @@ struct DistancePlan {
   bool whole = false;
   WholeParts scale;
   BoundsExponent exponent;
+  // The process's step bases, StepBase(0) to StepBase(kLastStep), in place.
+  const PowerBase* steps = nullptr;
 };
 
 DistancePlan PlanOfDistances(const RunModel& model);

@@ -182,7 +182,7 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
     // step 0, which starts from rest.
     std::array<float, kBlock> blockTime, blockDistance, blockSpeed{}, blockAccel{};
     for (std::size_t i = first; i < end; ++i) {
-      blockTime[i - first] = StepBase(i).base;
+      blockTime[i - first] = plan.steps[i].base;
       blockDistance[i - first] = StepDistanceAt(model, plan, i);
     }
     const std::size_t from = first == 0 ? 1 : first;

@@ -446,11 +446,14 @@ class PageTest(unittest.TestCase):
             program(["-q", "-j", "1"], ("60ft,1320ft\n" + "1.50,10.00\n" * rows).encode())
             native.append(time.monotonic() - started)
         native_ms = (native[1] - native[0]) / 1999 * 1000
-        measured["one calculation in the browser (ms)"] = round(per_call, 3)
-        measured["one calculation of sprintova-slips, one thread (ms)"] = round(native_ms, 3)
-        measured["browser / native"] = round(per_call / native_ms, 2)
-        measured["one row of a log in the browser (ms)"] = round(per_row, 3)
-        measured["a row, browser / native"] = round(per_row / native_ms, 2)
+        # One calculation is the same work on both sides: the two times read
+        # from a log's row, the calculation, and the row of the answer.
+        measured["one calculation in the browser, a row of a log (ms)"] = round(per_row, 3)
+        measured["one calculation of sprintova-slips, one thread, a row (ms)"] = round(native_ms, 3)
+        measured["browser / native"] = round(per_row / native_ms, 2)
+        # The page's one run draws the run's picture as well.
+        measured["one run with its picture in the browser, estimate (ms)"] = round(per_call, 3)
+        measured["one run with its picture / a native row"] = round(per_call / native_ms, 2)
         season = self.write("season.csv", slips_world.passes(20000))
         seconds = self.answer_log(season, format="csv", pair="auto", checks="dialogue", delimiter=",")
         measured["20,000 rows in the workers (rows/s)"] = round(20000 / seconds)
