@@ -114,8 +114,9 @@ inline bool PartsOfExtended(const Extended& value, WholeParts& parts) {
   };
   const std::int64_t value = aligned(a) - aligned(b);
   if (value == 0) return false;
-  difference = {value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value),
-                low, value < 0};
+  difference = {
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value), low,
+      value < 0};
   return true;
 }
 
@@ -208,8 +209,7 @@ inline bool PartsOfExtended(const Extended& value, WholeParts& parts) {
 // Store(Extended(whole) / (a * b)) for two extended values' parts and a
 // whole number above 0: the product rounded to 64 bits as the format rounds
 // it, then the quotient, exact in 64 bits with its remainder, rounded twice.
-[[gnu::always_inline]] inline bool StoredQuotientOfProduct(std::uint64_t whole,
-                                                           const WholeParts& a,
+[[gnu::always_inline]] inline bool StoredQuotientOfProduct(std::uint64_t whole, const WholeParts& a,
                                                            const WholeParts& b, float& single) {
   const DoubleWord product = WideProduct(a.significand, b.significand);
   // A product of two 64-bit significands has 127 or 128 bits: keep 64.

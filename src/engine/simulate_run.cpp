@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -254,14 +255,26 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
   return written;
 }
 
+namespace {
+
+// Whether every single of a step array is finite: an infinity or a NaN has
+// every bit of its exponent set, so the largest magnitude's bits tell, in
+// one pass with no branch.
+bool AllFinite(const std::array<float, kLastStep + 1>& values) {
+  std::uint32_t most = 0;
+  for (const float value : values)
+    most = std::max(most, std::bit_cast<std::uint32_t>(value) & 0x7FFFFFFFu);
+  return most < 0x7F800000u;
+}
+
+}  // namespace
+
 bool RunIsFinite(const SimulatedRun& run, const RunEstimates& estimates) {
   const auto finite = [](float x) { return std::isfinite(x); };
   return std::all_of(std::begin(kEstimateFields), std::end(kEstimateFields),
                      [&](const EstimateField& f) { return finite(estimates.*f.field); }) &&
-         std::all_of(run.stepTime.begin(), run.stepTime.end(), finite) &&
-         std::all_of(run.stepDistance.begin(), run.stepDistance.end(), finite) &&
-         std::all_of(run.stepSpeed.begin(), run.stepSpeed.end(), finite) &&
-         std::all_of(run.stepAccel.begin(), run.stepAccel.end(), finite);
+         AllFinite(run.stepTime) && AllFinite(run.stepDistance) && AllFinite(run.stepSpeed) &&
+         AllFinite(run.stepAccel);
 }
 
 }  // namespace sprintova::engine

@@ -38,11 +38,16 @@ class Singles {
 
   float Any() {
     switch (random_() % 6) {
-      case 0: return std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
-      case 1: return Special();
-      case 2: return std::ldexp(Unit(), static_cast<int>(random_() % 40) - 126);  // low end
-      case 3: return std::ldexp(Unit(), 127 - static_cast<int>(random_() % 40));  // high end
-      default: return Ordinary();
+      case 0:
+        return std::bit_cast<float>(static_cast<std::uint32_t>(random_()));
+      case 1:
+        return Special();
+      case 2:
+        return std::ldexp(Unit(), static_cast<int>(random_() % 40) - 126);  // low end
+      case 3:
+        return std::ldexp(Unit(), 127 - static_cast<int>(random_() % 40));  // high end
+      default:
+        return Ordinary();
     }
   }
   // 0.01 to 10^5, either sign now and then: distances, speeds, times.
@@ -54,7 +59,8 @@ class Singles {
   float Beside(float near) {
     if (random_() % 8 == 0) return Any();
     const auto bits = std::bit_cast<std::uint32_t>(near);
-    const auto apart = static_cast<std::uint32_t>(random_() % (std::uint64_t{1} << (random_() % 28)));
+    const auto apart =
+        static_cast<std::uint32_t>(random_() % (std::uint64_t{1} << (random_() % 28)));
     return std::bit_cast<float>(random_() % 2 == 0 ? bits + apart : bits - apart);
   }
   // Two times of a step, the later second, though now and then not.
@@ -69,12 +75,16 @@ class Singles {
     return std::bit_cast<float>(0x3F800000u | static_cast<std::uint32_t>(random_() & 0x7FFFFF));
   }
   float Special() {
-    constexpr float kSpecials[] = {0.0f, -0.0f, std::numeric_limits<float>::infinity(),
+    constexpr float kSpecials[] = {0.0f,
+                                   -0.0f,
+                                   std::numeric_limits<float>::infinity(),
                                    -std::numeric_limits<float>::infinity(),
                                    std::numeric_limits<float>::quiet_NaN(),
                                    std::numeric_limits<float>::denorm_min(),
                                    std::numeric_limits<float>::min(),
-                                   std::numeric_limits<float>::max(), 1.0f, 1000.0f};
+                                   std::numeric_limits<float>::max(),
+                                   1.0f,
+                                   1000.0f};
     return kSpecials[random_() % std::size(kSpecials)];
   }
   std::mt19937_64 random_;
@@ -95,8 +105,8 @@ struct Tally {
 };
 
 // Each stage of a step, in whole numbers and in the extended format, on
-// random operands. Ordinary operands are decided all but never declined;
-// `least` is the share that must be decided.
+// random operands; each call is made before its result is checked. Ordinary
+// operands are all but never declined, so most cases must be decided.
 TEST(WholeStages, AreTheExtendedStagesWhereverTheyDecide) {
   Singles singles(20270102);
   Tally fps, mph, gained, fpsOfMph, accel, sum, apart;
@@ -111,13 +121,12 @@ TEST(WholeStages, AreTheExtendedStagesWhereverTheyDecide) {
 
     {
       const bool decidedHere = whole::FeetPerSecondOverStep(b, a, duration, got);
-      fps.Check(decidedHere, got,
-              Store((Ext(a) - Ext(b)) / span), "feet per second over a step", b, a);
+      fps.Check(decidedHere, got, Store((Ext(a) - Ext(b)) / span), "feet per second over a step", b,
+                a);
     }
     {
       const bool decidedHere = whole::MphOfFeetPerSecond(a, got);
-      mph.Check(decidedHere, got, Store(Ext(a) * 3600 / Extended(5280)),
-              "mph", a, 0);
+      mph.Check(decidedHere, got, Store(Ext(a) * 3600 / Extended(5280)), "mph", a, 0);
     }
     {
       const bool decidedHere = whole::MphGained(b, a, got);
@@ -125,13 +134,12 @@ TEST(WholeStages, AreTheExtendedStagesWhereverTheyDecide) {
     }
     {
       const bool decidedHere = whole::FeetPerSecondOfMph(a, got);
-      fpsOfMph.Check(decidedHere, got,
-                   Store(Ext(a) * 5280 / Extended(3600)), "feet per second", a, 0);
+      fpsOfMph.Check(decidedHere, got, Store(Ext(a) * 5280 / Extended(3600)), "feet per second", a,
+                     0);
     }
     {
       const bool decidedHere = whole::PerSecondOverStep(a, duration, got);
-      accel.Check(decidedHere, got, Store(Ext(a) / span),
-                "acceleration", a, time);
+      accel.Check(decidedHere, got, Store(Ext(a) / span), "acceleration", a, time);
     }
     {
       const bool decidedHere = StoredSum(a, b, got);
@@ -139,8 +147,7 @@ TEST(WholeStages, AreTheExtendedStagesWhereverTheyDecide) {
     }
     {
       const bool decidedHere = StoredDistanceBetween(a, b, got);
-      apart.Check(decidedHere, got, Store(Abs(Ext(a) - Ext(b))), "distance",
-                a, b);
+      apart.Check(decidedHere, got, Store(Abs(Ext(a) - Ext(b))), "distance", a, b);
     }
   }
   for (const Tally* tally : {&fps, &mph, &gained, &fpsOfMph, &accel, &sum, &apart}) {
@@ -196,8 +203,8 @@ TEST(WholeStages, QuotientsAtAndBesideMidpoints) {
     ties += offset == 0;
     declined += !decided;
     if (decided) {
-      ASSERT_TRUE(SameBits(got, want)) << n << " 2^" << nExponent << " / " << d << ": " << got
-                                       << ", not " << want;
+      ASSERT_TRUE(SameBits(got, want))
+          << n << " 2^" << nExponent << " / " << d << ": " << got << ", not " << want;
     }
   }
   EXPECT_GT(ties, 0);
@@ -249,15 +256,14 @@ TEST(WholeStages, ScaleThroughAProduct) {
     // of a midpoint between two singles, where the two roundings differ.
     const Extended midpoint = ExtendedOf(std::uint64_t{1} << 24 | (random() & 0xFFFFFF) | 1,
                                          static_cast<int>(random() % 30) - 24);
-    const Extended b = i % 2 == 0 ? RandomExtended(random, -30, 30)
-                                  : Extended(distance) / (midpoint * a);
+    const Extended b =
+        i % 2 == 0 ? RandomExtended(random, -30, 30) : Extended(distance) / (midpoint * a);
     WholeParts ap, bp;
     ASSERT_TRUE(PartsOfExtended(a, ap) && PartsOfExtended(b, bp));
     float got = 0;
     {
       const bool decidedHere = StoredQuotientOfProduct(distance, ap, bp, got);
-      scales.Check(decidedHere, got,
-                 Store(Extended(distance) / (a * b)), "scale", 0, 0);
+      scales.Check(decidedHere, got, Store(Extended(distance) / (a * b)), "scale", 0, 0);
     }
   }
   EXPECT_EQ(scales.wrong, 0);
@@ -276,22 +282,19 @@ TEST(WholeStages, ProductsAndQuotientsOfThePowerFromItsRoughValue) {
     const PowerBase base =
         step ? StepBase(1 + random() % kLastStep) : BaseOf(std::fabs(singles.Ordinary()));
     const auto thousandths = static_cast<float>(random() % 1000);
-    const float exponent = random() % 4 == 0
-                               ? std::ldexp(1.0f + thousandths / 1000, static_cast<int>(random() % 10) - 8)
-                               : 1.4f + thousandths * 0.0006f;
+    const float exponent = random() % 4 == 0 ? std::ldexp(1.0f + thousandths / 1000,
+                                                          static_cast<int>(random() % 10) - 8)
+                                             : 1.4f + thousandths * 0.0006f;
     const Extended power = Power(base, exponent);
     const std::uint64_t whole = 1 + random() % 1320;
     // Half the factors put the product, or the quotient, within a unit or
     // two of the last place of the midpoint between two singles, where the
     // rough power must not decide.
     const bool besideMidpoint = random() % 2 == 0;
-    const Extended midpoint =
-        ExtendedOf(std::uint64_t{1} << 24 | (random() & 0xFFFFFF) | 1,
-                   static_cast<int>(random() % 30) - 24);
-    const Extended factor =
-        besideMidpoint ? midpoint / power : RandomExtended(random, -4, 12);
-    const Extended quotientFactor =
-        besideMidpoint ? Extended(whole) / (midpoint * power) : factor;
+    const Extended midpoint = ExtendedOf(std::uint64_t{1} << 24 | (random() & 0xFFFFFF) | 1,
+                                         static_cast<int>(random() % 30) - 24);
+    const Extended factor = besideMidpoint ? midpoint / power : RandomExtended(random, -4, 12);
+    const Extended quotientFactor = besideMidpoint ? Extended(whole) / (midpoint * power) : factor;
     WholeParts parts, quotientParts;
     ASSERT_TRUE(PartsOfExtended(factor, parts));
     ASSERT_TRUE(PartsOfExtended(quotientFactor, quotientParts));
@@ -302,9 +305,8 @@ TEST(WholeStages, ProductsAndQuotientsOfThePowerFromItsRoughValue) {
                      exponent);
     }
     {
-      const bool decidedHere =
-          StoredQuotientOfPower(QuotientOfWhole(whole, quotientParts), base,
-                                BoundsExponentOf(exponent), got);
+      const bool decidedHere = StoredQuotientOfPower(QuotientOfWhole(whole, quotientParts), base,
+                                                     BoundsExponentOf(exponent), got);
       quotients.Check(decidedHere, got, Store(Extended(whole) / (quotientFactor * power)),
                       "quotient by the power", base.base, exponent);
     }
@@ -328,8 +330,8 @@ TEST(WholeStages, DistancesByThePlanAreTheModelsDistances) {
   for (const RunModel& m : {model, otherRamp}) {
     const DistancePlan plan = PlanOfDistances(m);
     for (std::size_t step = 0; step <= kLastStep; ++step)
-      ASSERT_TRUE(SameBits(StoredDistanceAtStep(m, plan, step),
-                           Store(ModelDistanceAtStep(m, step))))
+      ASSERT_TRUE(
+          SameBits(StoredDistanceAtStep(m, plan, step), Store(ModelDistanceAtStep(m, step))))
           << step;
   }
 }

@@ -116,10 +116,9 @@ inline bool ShortDigits(std::uint32_t f, int s, bool closerBelow, Digits& out) {
   // the search starts one above, where 10^k may lie beyond the bound.
   const int top = static_cast<int>(std::bit_width(high)) - 1 - shift;
   int k = ((top * 78913) >> 18) + 1;
-  static constexpr std::uint64_t kPowers[] = {1,          10,          100,         1000,
-                                              10000,      100000,      1000000,     10000000,
-                                              100000000,  1000000000,  10000000000, 100000000000,
-                                              1000000000000, 10000000000000};
+  static constexpr std::uint64_t kPowers[] = {
+      1,        10,        100,        1000,        10000,        100000,        1000000,
+      10000000, 100000000, 1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000};
   constexpr int kMostPower = 13;
   for (int tries = 0; tries < 12; ++tries, --k) {
     // n / d for each of the three, with d = 2^shift 10^k for k >= 0 and the
