@@ -10,6 +10,7 @@
 
 #include "engine/power.hpp"
 #include "engine/run_stages.hpp"
+#include "support/power_declining_rough.hpp"
 
 namespace sprintova::engine {
 
@@ -40,27 +41,5 @@ Extended Power(float base, float exponent) {
 Extended Power(const PowerBase& base, float exponent) { return Power(base.base, exponent); }
 
 Extended NextPower(PowerSeries& series, float exponent) { return Power(series.base, exponent); }
-
-PowerBounds BoundsOfPower(const PowerBase&, float) { return {}; }
-
-// Nothing is decided from a rough power: every stored product and quotient
-// takes Power.
-bool StoredProductOfBounds(const WholeParts&, const PowerBase&, float, float&) { return false; }
-
-BoundsExponent BoundsExponentOf(float exponent) { return {exponent, false, 0, 0}; }
-
-bool StoredProductOfBounds(const WholeParts&, const PowerBase&, const BoundsExponent&, float&) {
-  return false;
-}
-
-WholeParts QuotientOfWhole(std::uint64_t, const WholeParts& factor) { return factor; }
-
-bool StoredQuotientOfPower(const WholeParts&, const PowerBase&, const BoundsExponent&, float&) {
-  return false;
-}
-
-float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent) {
-  return Store(factor * Power(base, exponent));
-}
 
 }  // namespace sprintova::engine
