@@ -41,8 +41,8 @@ FitTrial TrialOfPowers(const RampedPoints& points, float trialExponent, Extended
                        Extended farPower) {
   return TrialOfScales(
       trialExponent,
-      StoredScaleOfPower(points.nearPoint.point.distance, points.nearPoint.rampFactor, nearPower),
-      StoredScaleOfPower(points.farPoint.point.distance, points.farPoint.rampFactor, farPower));
+      Store(ScaleOfPower(points.nearPoint.point.distance, points.nearPoint.rampFactor, nearPower)),
+      Store(ScaleOfPower(points.farPoint.point.distance, points.farPoint.rampFactor, farPower)));
 }
 
 // Where the extended format is worked out in integers, a trial's stored
@@ -70,15 +70,15 @@ WholeScales WholeScalesOf(const RampedPoints& points) {
 }
 
 float StoredScaleAt(const RampedPoint& point, const WholeParts& quotient,
-                    const BoundsExponent& exponent) {
+                    const RoughExponent& exponent) {
   float single = 0;
   if (StoredQuotientOfPower(quotient, point.time, exponent, single)) return single;
-  return StoredScaleOfPower(point.point.distance, point.rampFactor,
-                            Power(point.time, exponent.exponent));
+  return Store(
+      ScaleOfPower(point.point.distance, point.rampFactor, Power(point.time, exponent.exponent)));
 }
 
 FitTrial WholeTrial(const RampedPoints& points, const WholeScales& scales, float trialExponent) {
-  const BoundsExponent exponent = BoundsExponentOf(trialExponent);
+  const RoughExponent exponent = RoughExponentOf(trialExponent);
   return TrialOfScales(trialExponent,
                        StoredScaleAt(points.nearPoint, scales.nearQuotient, exponent),
                        StoredScaleAt(points.farPoint, scales.farQuotient, exponent));

@@ -721,7 +721,7 @@ PowerBounds BoundsOfPower(const PowerBase& base, float exponent) {
   return BoundsOf(base, exponent);
 }
 
-// The rough power (StoredProductOfBounds, StoredQuotientOfPower), for a
+// The rough power (StoredProductOfRoughPower, StoredQuotientOfPower), for a
 // stored product or quotient that needs only which side of a midpoint
 // between two singles it lies on: a single keeps 24 bits, so an error of
 // 2^-41 leaves all but about one value in 2^15 decided. As a fraction,
@@ -750,7 +750,7 @@ PowerBounds BoundsOfPower(const PowerBase& base, float exponent) {
 // the one q rounds to. Below a power of two the singles are twice as dense,
 // but the midpoint nearest it lies 2^37 units below, far beyond the reach.
 
-BoundsExponent BoundsExponentOf(float exponent) {
+RoughExponent RoughExponentOf(float exponent) {
   if (!(exponent >= 0x1p-8f) || !(exponent < 4.0f)) return {exponent, false, 0, 0};
   const Unpacked y = Unpack(exponent);
   return {exponent, true, std::uint64_t{1} << 23 | y.fraction, 23 - y.exponent};
@@ -789,11 +789,6 @@ const RoughCoefficients& RoughCoefficientsOf() {
 
 }  // namespace
 
-bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base, float exponent,
-                           float& single) {
-  return StoredProductOfBounds(factor, base, BoundsExponentOf(exponent), single);
-}
-
 namespace {
 
 // The rough power 2^n (1 + g 2^-64) (see above); false where it is not
@@ -806,7 +801,7 @@ struct RoughPower {
 // With `reciprocal`, of base^-exponent: t = n + f negated is -n - 1 + (1 -
 // f), exactly, and 2^(1 - f) is as near as 2^f.
 [[gnu::always_inline]] inline bool RoughPowerOf(const PowerBase& base,
-                                                const BoundsExponent& exponent,
+                                                const RoughExponent& exponent,
                                                 RoughPower& power, bool reciprocal = false) {
   if (!exponent.applies || !NeedsLogarithm(base.base, exponent.exponent)) return false;
   auto [n, f] = OneWordExponent(base, exponent.significand, exponent.shift);
@@ -874,8 +869,8 @@ struct TopWord {
 
 }  // namespace
 
-bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
-                           const BoundsExponent& exponent, float& single) {
+bool StoredProductOfRoughPower(const WholeParts& factor, const PowerBase& base,
+                           const RoughExponent& exponent, float& single) {
   RoughPower power;
   if (!RoughPowerOf(base, exponent, power)) return false;
   // 1 + g as 64 bits from 2^63.
@@ -900,7 +895,7 @@ WholeParts QuotientOfWhole(std::uint64_t whole, const WholeParts& factor) {
 }
 
 bool StoredQuotientOfPower(const WholeParts& quotient, const PowerBase& base,
-                           const BoundsExponent& exponent, float& single) {
+                           const RoughExponent& exponent, float& single) {
   RoughPower power;
   if (!RoughPowerOf(base, exponent, power, true)) return false;
   const TopWord product = TopOfProduct(quotient.significand, std::uint64_t{1} << 63 | power.g >> 1);

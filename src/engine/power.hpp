@@ -63,26 +63,24 @@ PowerBounds BoundsOfPower(const PowerBase& base, float exponent);
 // Power otherwise.
 float StoredProductOfPower(Extended factor, const PowerBase& base, float exponent);
 
-// The same from the bounds in whole numbers, for a factor given as its
-// parts (PartsOfExtended): no extended value is formed. False, with
-// `single` untouched, where the bounds do not decide it; then take
-// StoredProductOfPower.
-bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base, float exponent,
-                           float& single);
-
-// The same for many products of powers to one exponent (a run's 2,000
-// distances), with what depends on the exponent alone taken once.
-struct BoundsExponent {
+// An exponent prepared for the products and quotients below, which a run's
+// 2,000 distances and a fit's trials take many of: what depends on it alone
+// is taken once.
+struct RoughExponent {
   float exponent = 0;
   bool applies = false;  // within [2^-8, 4)
   std::uint64_t significand = 0;
   int shift = 0;
 };
 
-BoundsExponent BoundsExponentOf(float exponent);
+RoughExponent RoughExponentOf(float exponent);
 
-bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
-                           const BoundsExponent& exponent, float& single);
+// Store(factor * Power(base, exponent)) from a rough power in whole numbers,
+// for a factor given as its parts (PartsOfExtended): no extended value is
+// formed. False, with `single` untouched, where that does not decide it;
+// then take StoredProductOfPower.
+bool StoredProductOfRoughPower(const WholeParts& factor, const PowerBase& base,
+                           const RoughExponent& exponent, float& single);
 
 // Store(Extended(whole) / (factor * Power(base, exponent))) in the same way,
 // for a whole number above 0 (a fit's scale through a point), from
@@ -91,7 +89,7 @@ bool StoredProductOfBounds(const WholeParts& factor, const PowerBase& base,
 WholeParts QuotientOfWhole(std::uint64_t whole, const WholeParts& factor);
 
 bool StoredQuotientOfPower(const WholeParts& quotient, const PowerBase& base,
-                           const BoundsExponent& exponent, float& single);
+                           const RoughExponent& exponent, float& single);
 
 // Powers of one base at exponents that rise by one fixed step, as a fit's
 // trials take them: each power after the second comes from the one before,

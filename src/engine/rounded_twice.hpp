@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/double_word.hpp"
 #include "engine/extended.hpp"
 
 namespace sprintova::engine {
@@ -181,15 +180,6 @@ inline bool PartsOfExtended(const Extended& value, WholeParts& parts) {
   return RoundTwice(q, wide - q * d != 0, nExponent - shift - dExponent, negative, single);
 }
 
-[[gnu::always_inline]] inline bool QuotientRoundedTwice(std::uint64_t n, int nExponent,
-                                                        std::uint64_t d, int dExponent,
-                                                        bool negative, float& single) {
-  WholeParts parts;
-  if (!QuotientRoundedTwice(n, nExponent, d, dExponent, negative, parts)) return false;
-  single = SingleOf(parts);
-  return true;
-}
-
 // Store(Ext(a) + Ext(b)) and Store(Abs(Ext(a) - Ext(b))), which round once
 // where the sum is exact; false where ExactDifference declines.
 [[gnu::always_inline]] inline bool StoredSum(float a, float b, float& single) {
@@ -204,33 +194,6 @@ inline bool PartsOfExtended(const Extended& value, WholeParts& parts) {
   WholeParts x, y, difference;
   return PartsOf(a, x) && PartsOf(b, y) && ExactDifference(x, y, difference) &&
          RoundTwice(difference.significand, false, difference.exponent, false, single);
-}
-
-// Store(Extended(whole) / (a * b)) for two extended values' parts and a
-// whole number above 0: the product rounded to 64 bits as the format rounds
-// it, then the quotient, exact in 64 bits with its remainder, rounded twice.
-[[gnu::always_inline]] inline bool StoredQuotientOfProduct(std::uint64_t whole, const WholeParts& a,
-                                                           const WholeParts& b, float& single) {
-  const DoubleWord product = WideProduct(a.significand, b.significand);
-  // A product of two 64-bit significands has 127 or 128 bits: keep 64.
-  const bool full = (product.high >> 63) != 0;
-  std::uint64_t kept = full ? product.high : product.high << 1 | product.low >> 63;
-  const std::uint64_t rest = full ? product.low : product.low << 1;
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  int exponent = a.exponent + b.exponent + (full ? 64 : 63);
-  if (rest > kHalf || (rest == kHalf && (kept & 1) != 0)) {
-    if (++kept == 0) {
-      kept = kHalf;
-      ++exponent;
-    }
-  }
-  // whole 2^63 / kept, with the whole shifted to the top of its word and
-  // the dividend's high word below kept, as DivideNormalized needs.
-  const int shift = std::countl_zero(whole);
-  const std::uint64_t top = whole << shift;
-  const WordQuotient q = DivideNormalized(top >> 1, top << 63, kept);
-  return RoundTwice(q.quotient, q.remainder != 0, -shift - 63 - exponent, a.negative != b.negative,
-                    single);
 }
 
 }  // namespace sprintova::engine

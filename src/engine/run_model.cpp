@@ -72,7 +72,7 @@ DistancePlan PlanOfDistances(const RunModel& model) {
   DistancePlan plan;
   plan.steps = &StepBase(0);
   plan.whole = kStagesInWholeNumbers && HasUsualRamp(model) && PartsOf(model.scale, plan.scale);
-  if (plan.whole) plan.exponent = BoundsExponentOf(model.exponent);
+  if (plan.whole) plan.exponent = RoughExponentOf(model.exponent);
   return plan;
 }
 
@@ -82,7 +82,7 @@ float StoredDistanceAtStep(const RunModel& model, const DistancePlan& plan, std:
     // The product of ramp and scale, and the distance, in whole numbers.
     const RampParts& ramp = StepRampPartsOfProcess()[step];
     float single = 0;
-    if (ramp.known && StoredProductOfBounds(ExtendedProductOf(ramp.parts, plan.scale), time,
+    if (ramp.known && StoredProductOfRoughPower(ExtendedProductOf(ramp.parts, plan.scale), time,
                                             plan.exponent, single))
       return single;
   }
@@ -108,17 +108,6 @@ Extended PointScale(std::int16_t distance, const PowerBase& time, Extended rampF
 
 Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
   return Extended(distance) / (rampFactor * power);
-}
-
-float StoredScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power) {
-  if constexpr (kStagesInWholeNumbers) {
-    WholeParts ramp, raised;
-    float single = 0;
-    if (distance > 0 && PartsOfExtended(rampFactor, ramp) && PartsOfExtended(power, raised) &&
-        StoredQuotientOfProduct(static_cast<std::uint64_t>(distance), ramp, raised, single))
-      return single;
-  }
-  return Store(ScaleOfPower(distance, rampFactor, power));
 }
 
 }  // namespace sprintova::engine

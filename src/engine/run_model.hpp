@@ -26,7 +26,8 @@ Extended ModelDistanceAtStep(const RunModel& model, std::size_t step);
 
 // Store(ModelDistanceAtStep(model, step)), the distance the run stores, with
 // the same bits: from the power's bounds when the product rounds to the same
-// single at both, as it nearly always does, and from Power otherwise.
+// single at both, as it nearly always does (in whole numbers, from a rough
+// power: StoredProductOfRoughPower), and from Power otherwise.
 float StoredDistanceAtStep(const RunModel& model, std::size_t step);
 
 // What a run's stored distances share, taken once a run: whether they are
@@ -35,7 +36,7 @@ float StoredDistanceAtStep(const RunModel& model, std::size_t step);
 struct DistancePlan {
   bool whole = false;
   WholeParts scale;
-  BoundsExponent exponent;
+  RoughExponent exponent;
   // The process's step bases, StepBase(0) to StepBase(kLastStep), in place.
   const PowerBase* steps = nullptr;
 };
@@ -48,9 +49,6 @@ float StoredDistanceAtStep(const RunModel& model, const DistancePlan& plan, std:
 // distance / (ramp factor * power): the scale through a point whose time is
 // already raised to the exponent.
 Extended ScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
-
-// Store(ScaleOfPower(...)), with the same bits.
-float StoredScaleOfPower(std::int16_t distance, Extended rampFactor, Extended power);
 
 // The scale with which the model passes through (time, distance) at the given
 // exponent: distance / (ramp factor * time^exponent).

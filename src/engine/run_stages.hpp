@@ -74,107 +74,104 @@ inline StepDuration DurationOf(float timeBefore, float time) {
   return duration;
 }
 
-// The stages that every step stores, in whole numbers: each gives the
-// single its extended evaluation stores, or false where rounded_twice.hpp
-// leaves it to that evaluation. Each rounds once in the extended format: a
-// difference of two singles is exact there (their last places lie at most
-// 38 places apart, or ExactDifference declines), and so is a single times
-// 3600 or 5280, of at most 32 bits: v 3600 / 5280 is then v 15 / 22
-// rounded, and v 5280 / 3600 is v 22 / 15.
+// The stages that every step stores, in whole numbers, from and to the
+// parts of normal singles (PartsOf, SingleOf): each gives the single its
+// extended evaluation stores, or false where rounded_twice.hpp leaves it to
+// that evaluation. Each rounds once in the extended format: a difference of
+// two singles is exact there (their last places lie at most 38 places
+// apart, or ExactDifference declines), and so is a single times 3600 or
+// 5280, of at most 32 bits: v 3600 / 5280 is then v 15 / 22 rounded, and
+// v 5280 / 3600 is v 22 / 15.
 namespace whole {
 
-[[gnu::always_inline]] inline bool FeetPerSecondOverStep(float distanceBefore, float distance,
+[[gnu::always_inline]] inline bool FeetPerSecondOverStep(const WholeParts& distanceBefore,
+                                                         const WholeParts& distance,
                                                          const StepDuration& duration,
-                                                         float& single) {
-  WholeParts before, after, gained;
-  return duration.whole && PartsOf(distanceBefore, before) && PartsOf(distance, after) &&
-         ExactDifference(after, before, gained) &&
-         QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
-                              duration.parts.exponent, gained.negative, single);
-}
-
-[[gnu::always_inline]] inline bool MphOfFeetPerSecond(float feetPerSecond, float& single) {
-  WholeParts v;
-  return PartsOf(feetPerSecond, v) &&
-         QuotientRoundedTwice(v.significand * 15, v.exponent, 22, 0, v.negative, single);
-}
-
-[[gnu::always_inline]] inline bool MphGained(float speedBefore, float speed, float& single) {
-  WholeParts before, after, gained;
-  return PartsOf(speedBefore, before) && PartsOf(speed, after) &&
-         ExactDifference(after, before, gained) &&
-         RoundTwice(gained.significand, false, gained.exponent, gained.negative, single);
-}
-
-[[gnu::always_inline]] inline bool FeetPerSecondOfMph(float mph, float& single) {
-  WholeParts v;
-  return PartsOf(mph, v) &&
-         QuotientRoundedTwice(v.significand * 22, v.exponent, 15, 0, v.negative, single);
-}
-
-[[gnu::always_inline]] inline bool PerSecondOverStep(float feetPerSecondGained,
-                                                     const StepDuration& duration,
-                                                     float& single) {
+                                                         WholeParts& feetPerSecond) {
   WholeParts gained;
-  return duration.whole && PartsOf(feetPerSecondGained, gained) &&
+  return duration.whole && ExactDifference(distance, distanceBefore, gained) &&
          QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
-                              duration.parts.exponent, gained.negative, single);
+                              duration.parts.exponent, gained.negative, feetPerSecond);
 }
 
-// A step's speed, and the acceleration on to it, from the parts of the
-// stored values they come from: the stages above chained, each single
-// between them kept as its parts (which PartsOf would give back) rather
-// than put together and taken apart again.
+[[gnu::always_inline]] inline bool MphOfFeetPerSecond(const WholeParts& feetPerSecond,
+                                                      WholeParts& mph) {
+  return QuotientRoundedTwice(feetPerSecond.significand * 15, feetPerSecond.exponent, 22, 0,
+                              feetPerSecond.negative, mph);
+}
+
+[[gnu::always_inline]] inline bool MphGained(const WholeParts& speedBefore,
+                                             const WholeParts& speed, WholeParts& gained) {
+  WholeParts difference;
+  return ExactDifference(speed, speedBefore, difference) &&
+         RoundTwice(difference.significand, false, difference.exponent, difference.negative,
+                    gained);
+}
+
+[[gnu::always_inline]] inline bool FeetPerSecondOfMph(const WholeParts& mph,
+                                                      WholeParts& feetPerSecond) {
+  return QuotientRoundedTwice(mph.significand * 22, mph.exponent, 15, 0, mph.negative,
+                              feetPerSecond);
+}
+
+[[gnu::always_inline]] inline bool PerSecondOverStep(const WholeParts& feetPerSecondGained,
+                                                     const StepDuration& duration,
+                                                     WholeParts& accel) {
+  return duration.whole &&
+         QuotientRoundedTwice(feetPerSecondGained.significand, feetPerSecondGained.exponent,
+                              duration.parts.significand, duration.parts.exponent,
+                              feetPerSecondGained.negative, accel);
+}
+
+// A step's speed, and the acceleration on to it: the stages above chained,
+// each single between them kept as its parts rather than put together and
+// taken apart again.
 [[gnu::always_inline]] inline bool StepSpeed(const WholeParts& distanceBefore,
                                              const WholeParts& distance,
                                              const StepDuration& duration, WholeParts& speed) {
-  WholeParts gained, feetPerSecond;
-  return duration.whole && ExactDifference(distance, distanceBefore, gained) &&
-         QuotientRoundedTwice(gained.significand, gained.exponent, duration.parts.significand,
-                              duration.parts.exponent, gained.negative, feetPerSecond) &&
-         QuotientRoundedTwice(feetPerSecond.significand * 15, feetPerSecond.exponent, 22, 0,
-                              feetPerSecond.negative, speed);
+  WholeParts feetPerSecond;
+  return FeetPerSecondOverStep(distanceBefore, distance, duration, feetPerSecond) &&
+         MphOfFeetPerSecond(feetPerSecond, speed);
 }
 
 [[gnu::always_inline]] inline bool StepAccel(const WholeParts& speedBefore,
                                              const WholeParts& speed,
                                              const StepDuration& duration, WholeParts& accel) {
-  WholeParts gained, mphGained, feetPerSecond;
-  return duration.whole && ExactDifference(speed, speedBefore, gained) &&
-         RoundTwice(gained.significand, false, gained.exponent, gained.negative, mphGained) &&
-         QuotientRoundedTwice(mphGained.significand * 22, mphGained.exponent, 15, 0,
-                              mphGained.negative, feetPerSecond) &&
-         QuotientRoundedTwice(feetPerSecond.significand, feetPerSecond.exponent,
-                              duration.parts.significand, duration.parts.exponent,
-                              feetPerSecond.negative, accel);
+  WholeParts gained, feetPerSecond;
+  return MphGained(speedBefore, speed, gained) && FeetPerSecondOfMph(gained, feetPerSecond) &&
+         PerSecondOverStep(feetPerSecond, duration, accel);
 }
 
 }  // namespace whole
 
 [[gnu::always_inline]] inline float FeetPerSecondOverStep(float distanceBefore, float distance,
                                                           const StepDuration& duration) {
-  float single = 0;
-  if (kStagesInWholeNumbers &&
-      whole::FeetPerSecondOverStep(distanceBefore, distance, duration, single))
-    return single;
+  WholeParts before, after, single;
+  if (kStagesInWholeNumbers && PartsOf(distanceBefore, before) && PartsOf(distance, after) &&
+      whole::FeetPerSecondOverStep(before, after, duration, single))
+    return SingleOf(single);
   return FeetPerSecondOverStep(distanceBefore, distance, duration.divisor);
 }
 
 [[gnu::always_inline]] inline float MphOfFeetPerSecond(float feetPerSecond) {
-  float single = 0;
-  if (kStagesInWholeNumbers && whole::MphOfFeetPerSecond(feetPerSecond, single)) return single;
+  WholeParts v, single;
+  if (kStagesInWholeNumbers && PartsOf(feetPerSecond, v) && whole::MphOfFeetPerSecond(v, single))
+    return SingleOf(single);
   return Store(Ext(feetPerSecond) * kSecondsPerHour / kFeetPerMileDivisor);
 }
 
 [[gnu::always_inline]] inline float MphGained(float speedBefore, float speed) {
-  float single = 0;
-  if (kStagesInWholeNumbers && whole::MphGained(speedBefore, speed, single)) return single;
+  WholeParts before, after, single;
+  if (kStagesInWholeNumbers && PartsOf(speedBefore, before) && PartsOf(speed, after) &&
+      whole::MphGained(before, after, single))
+    return SingleOf(single);
   return Store(Ext(speed) - Ext(speedBefore));
 }
 
 [[gnu::always_inline]] inline float FeetPerSecondOfMph(float mph) {
-  float single = 0;
-  if (kStagesInWholeNumbers && whole::FeetPerSecondOfMph(mph, single)) return single;
+  WholeParts v, single;
+  if (kStagesInWholeNumbers && PartsOf(mph, v) && whole::FeetPerSecondOfMph(v, single))
+    return SingleOf(single);
   return Store(Ext(mph) * kFeetPerMile / kSecondsPerHourDivisor);
 }
 
@@ -189,9 +186,10 @@ inline float PerSecondOverStep(float feetPerSecondGained, const ExtendedDivisor&
 
 [[gnu::always_inline]] inline float PerSecondOverStep(float feetPerSecondGained,
                                                       const StepDuration& duration) {
-  float single = 0;
-  if (kStagesInWholeNumbers && whole::PerSecondOverStep(feetPerSecondGained, duration, single))
-    return single;
+  WholeParts gained, single;
+  if (kStagesInWholeNumbers && PartsOf(feetPerSecondGained, gained) &&
+      whole::PerSecondOverStep(gained, duration, single))
+    return SingleOf(single);
   return PerSecondOverStep(feetPerSecondGained, duration.divisor);
 }
 

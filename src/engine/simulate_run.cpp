@@ -190,31 +190,29 @@ EstimateSet SimulateRun(const RunModel& model, SimulatedRun& run, RunEstimates& 
     if constexpr (kStagesInWholeNumbers) {
       // The same in whole numbers, with each single's parts taken once;
       // [k + 1] is step first + k, [0] the step before the block.
-      std::array<WholeParts, kBlock + 1> parts;
-      std::array<bool, kBlock + 1> whole{};
-      whole[0] = first > 0 && PartsOf(d[first - 1], parts[0]);
+      std::array<WholeParts, kBlock + 1> distances, speeds;
+      std::array<bool, kBlock + 1> distanceKnown{}, speedKnown{};
+      distanceKnown[0] = first > 0 && PartsOf(d[first - 1], distances[0]);
       for (std::size_t k = 0; k < end - first; ++k)
-        whole[k + 1] = PartsOf(blockDistance[k], parts[k + 1]);
-      std::array<WholeParts, kBlock + 1> speedParts;
-      std::array<bool, kBlock + 1> speedWhole{};
-      speedWhole[0] = first > 0 && PartsOf(v[first - 1], speedParts[0]);
+        distanceKnown[k + 1] = PartsOf(blockDistance[k], distances[k + 1]);
+      speedKnown[0] = first > 0 && PartsOf(v[first - 1], speeds[0]);
       for (std::size_t i = from; i < end; ++i) {
         const std::size_t k = i - first + 1;
-        if (whole[k - 1] && whole[k] &&
-            whole::StepSpeed(parts[k - 1], parts[k], durations[i], speedParts[k])) {
-          blockSpeed[k - 1] = SingleOf(speedParts[k]);
-          speedWhole[k] = true;
+        if (distanceKnown[k - 1] && distanceKnown[k] &&
+            whole::StepSpeed(distances[k - 1], distances[k], durations[i], speeds[k])) {
+          blockSpeed[k - 1] = SingleOf(speeds[k]);
+          speedKnown[k] = true;
         } else {
           const float before = i == first ? d[i - 1] : blockDistance[k - 2];
           blockSpeed[k - 1] = StepSpeed(before, blockDistance[k - 1], durations[i]);
-          speedWhole[k] = PartsOf(blockSpeed[k - 1], speedParts[k]);
+          speedKnown[k] = PartsOf(blockSpeed[k - 1], speeds[k]);
         }
       }
       for (std::size_t i = from; i < end; ++i) {
         const std::size_t k = i - first + 1;
         WholeParts accel;
-        if (speedWhole[k - 1] && speedWhole[k] &&
-            whole::StepAccel(speedParts[k - 1], speedParts[k], durations[i], accel)) {
+        if (speedKnown[k - 1] && speedKnown[k] &&
+            whole::StepAccel(speeds[k - 1], speeds[k], durations[i], accel)) {
           blockAccel[k - 1] = SingleOf(accel);
         } else {
           const float before = i == first ? v[i - 1] : blockSpeed[k - 2];

@@ -45,9 +45,10 @@ TEST(WholeQuotients, AreMpfrsRoundedTwice) {
     if (n == 0) continue;
     ++cases;
     const int nExponent = static_cast<int>(random() % 80) - 40;
-    float got = 0;
-    if (!QuotientRoundedTwice(n, nExponent, d, 0, false, got)) continue;
+    WholeParts parts;
+    if (!QuotientRoundedTwice(n, nExponent, d, 0, false, parts)) continue;
     ++decided;
+    const float got = SingleOf(parts);
     const float want = MpfrRoundedTwice(n, nExponent, d);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want))
         << n << " 2^" << nExponent << " / " << d;

@@ -102,6 +102,11 @@ struct Tally {
       ADD_FAILURE() << what << std::hexfloat << " of " << a << " and " << b << ": " << got
                     << ", not " << want;
   }
+  // A stage from and to parts: its single, where it decided.
+  void Check(bool decidedHere, const WholeParts& got, float want, const char* what, float a,
+             float b) {
+    Check(decidedHere, decidedHere ? SingleOf(got) : 0.0f, want, what, a, b);
+  }
 };
 
 // Each stage of a step, in whole numbers and in the extended format, on
@@ -117,29 +122,31 @@ TEST(WholeStages, AreTheExtendedStagesWhereverTheyDecide) {
     const Extended span = Ext(time) - Ext(timeBefore);
     const float a = i % 2 == 0 ? singles.Any() : singles.Ordinary();
     const float b = singles.Beside(a);
+    WholeParts pa, pb, parts;
+    const bool aKnown = PartsOf(a, pa), bothKnown = aKnown && PartsOf(b, pb);
     float got = 0;
 
     {
-      const bool decidedHere = whole::FeetPerSecondOverStep(b, a, duration, got);
-      fps.Check(decidedHere, got, Store((Ext(a) - Ext(b)) / span), "feet per second over a step", b,
-                a);
+      const bool decidedHere = bothKnown && whole::FeetPerSecondOverStep(pb, pa, duration, parts);
+      fps.Check(decidedHere, parts, Store((Ext(a) - Ext(b)) / span), "feet per second over a step",
+                b, a);
     }
     {
-      const bool decidedHere = whole::MphOfFeetPerSecond(a, got);
-      mph.Check(decidedHere, got, Store(Ext(a) * 3600 / Extended(5280)), "mph", a, 0);
+      const bool decidedHere = aKnown && whole::MphOfFeetPerSecond(pa, parts);
+      mph.Check(decidedHere, parts, Store(Ext(a) * 3600 / Extended(5280)), "mph", a, 0);
     }
     {
-      const bool decidedHere = whole::MphGained(b, a, got);
-      gained.Check(decidedHere, got, Store(Ext(a) - Ext(b)), "mph gained", b, a);
+      const bool decidedHere = bothKnown && whole::MphGained(pb, pa, parts);
+      gained.Check(decidedHere, parts, Store(Ext(a) - Ext(b)), "mph gained", b, a);
     }
     {
-      const bool decidedHere = whole::FeetPerSecondOfMph(a, got);
-      fpsOfMph.Check(decidedHere, got, Store(Ext(a) * 5280 / Extended(3600)), "feet per second", a,
-                     0);
+      const bool decidedHere = aKnown && whole::FeetPerSecondOfMph(pa, parts);
+      fpsOfMph.Check(decidedHere, parts, Store(Ext(a) * 5280 / Extended(3600)), "feet per second",
+                     a, 0);
     }
     {
-      const bool decidedHere = whole::PerSecondOverStep(a, duration, got);
-      accel.Check(decidedHere, got, Store(Ext(a) / span), "acceleration", a, time);
+      const bool decidedHere = aKnown && whole::PerSecondOverStep(pa, duration, parts);
+      accel.Check(decidedHere, parts, Store(Ext(a) / span), "acceleration", a, time);
     }
     {
       const bool decidedHere = StoredSum(a, b, got);
@@ -197,8 +204,9 @@ TEST(WholeStages, QuotientsAtAndBesideMidpoints) {
     const auto offset = static_cast<std::int64_t>(random() % 5) - 2;
     const std::uint64_t n = ((midpoint * d) << s) + static_cast<std::uint64_t>(offset);
     const int nExponent = static_cast<int>(random() % 60) - 30;
-    float got = 0;
-    const bool decided = QuotientRoundedTwice(n, nExponent, d, 0, false, got);
+    WholeParts parts;
+    const bool decided = QuotientRoundedTwice(n, nExponent, d, 0, false, parts);
+    const float got = decided ? SingleOf(parts) : 0.0f;
     const float want = Store(ExtendedOf(n, nExponent) / ExtendedOf(d, 0));
     ties += offset == 0;
     declined += !decided;
@@ -246,30 +254,6 @@ TEST(WholeStages, PartsOfExtendedDeclinesZeroAndTheSpecials) {
   EXPECT_TRUE(parts.negative);
 }
 
-TEST(WholeStages, ScaleThroughAProduct) {
-  std::mt19937_64 random(8);
-  Tally scales;
-  for (int i = 0; i < 100000; ++i) {
-    const std::uint64_t distance = 1 + random() % 1320;
-    const Extended a = RandomExtended(random, -10, 10);
-    // Half the cases put the quotient within a unit or two of the last place
-    // of a midpoint between two singles, where the two roundings differ.
-    const Extended midpoint = ExtendedOf(std::uint64_t{1} << 24 | (random() & 0xFFFFFF) | 1,
-                                         static_cast<int>(random() % 30) - 24);
-    const Extended b =
-        i % 2 == 0 ? RandomExtended(random, -30, 30) : Extended(distance) / (midpoint * a);
-    WholeParts ap, bp;
-    ASSERT_TRUE(PartsOfExtended(a, ap) && PartsOfExtended(b, bp));
-    float got = 0;
-    {
-      const bool decidedHere = StoredQuotientOfProduct(distance, ap, bp, got);
-      scales.Check(decidedHere, got, Store(Extended(distance) / (a * b)), "scale", 0, 0);
-    }
-  }
-  EXPECT_EQ(scales.wrong, 0);
-  EXPECT_GT(scales.decided, 49000);
-}
-
 // The powers of the run's steps and of a fit's times, to the exponents a fit
 // tries and beyond, times a factor and into a whole number: from the rough
 // power, the single that the extended product and quotient store.
@@ -300,13 +284,14 @@ TEST(WholeStages, ProductsAndQuotientsOfThePowerFromItsRoughValue) {
     ASSERT_TRUE(PartsOfExtended(quotientFactor, quotientParts));
     float got = 0;
     {
-      const bool decidedHere = StoredProductOfBounds(parts, base, exponent, got);
+      const bool decidedHere =
+          StoredProductOfRoughPower(parts, base, RoughExponentOf(exponent), got);
       products.Check(decidedHere, got, Store(factor * power), "product of the power", base.base,
                      exponent);
     }
     {
       const bool decidedHere = StoredQuotientOfPower(QuotientOfWhole(whole, quotientParts), base,
-                                                     BoundsExponentOf(exponent), got);
+                                                     RoughExponentOf(exponent), got);
       quotients.Check(decidedHere, got, Store(Extended(whole) / (quotientFactor * power)),
                       "quotient by the power", base.base, exponent);
     }
